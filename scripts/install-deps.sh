@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build, the program and the tests need, when missing.
+set -e
+PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libgl1-mesa-dev \
+gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
+fonts-liberation xvfb xauth"
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
