@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GameRecord.h"
+
+namespace zorvi {
+
+// The printed record of an evening: one A4 page a game where it fits, the game continued on
+// further pages where it does not. Black text and lines only, so it copies and prints in black
+// and white.
+struct GameReportOptions {
+    std::string title;  // the heading of every page (UTF-8); a default when empty
+    std::string source; // the log's file name, printed in every page's heading (UTF-8)
+};
+
+// The whole PDF file; `pages` (when given) gets its page count.
+std::string RenderGameReport(const std::vector<RecordedGame>& games,
+                             const GameReportOptions& options, std::size_t* pages = nullptr);
+
+} // namespace zorvi
