@@ -69,7 +69,7 @@ void CZorviApp::Build(DrawSource& source, Parts parts) {
         if (const auto parsed = CouponsInPlay::Parse(now.coupons_in_play))
             inPlay = parsed->Ranges();
         hall.Server().SetCoupons(game.Coupons().SeriesBytes(), game.Coupons().CouponSize(),
-                                 now.max_called_numbers, std::move(inPlay));
+                                 now.max_called_numbers, std::move(inPlay), now.free_middle != 0);
     };
     game.Coupons().OnSeriesRead(shareCoupons);
     game.Follow({[&hall, shareCoupons] {
@@ -77,7 +77,8 @@ void CZorviApp::Build(DrawSource& source, Parts parts) {
                      hall.Apply();
                  },
                  [&hall, shareCoupons](const SettingsChange& change) {
-                     if (change.coupons_in_play_changed)
+                     // A free middle changes what a ticket lacks; it restarts the game too.
+                     if (change.coupons_in_play_changed || change.restart_game)
                          shareCoupons();
                      if (change.hall_server_changed)
                          hall.Apply();

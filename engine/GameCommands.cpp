@@ -554,6 +554,10 @@ void GameCommands::DiscardSequence() {
         return;
     if (committed) {
         log_.WriteLog(DrawCommitment::RevealMessage(state_));
+        // Every page checks the commitment it showed before the game.
+        pages_.PageShowReveal(PageReveal{int(state_.randomizer_numbers.size()),
+                                         state_.commitment_nonce, state_.randomizer_numbers,
+                                         DrawCommitment::Commitment(state_)});
         // Revealed once: the sequence that replaces it gets its own nonce.
         state_.commitment_nonce.clear();
     }

@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "PrizeBoardJson.h"
+#include "RevealJson.h"
 
 namespace zorvi {
 
@@ -34,6 +35,10 @@ std::string Encode(const PageSealCall& call, bool) {
 
 std::string Encode(const PagePrizeBoard& board, bool) {
     return "[\"showPrizeBoard\"," + PrizeBoardJson(board) + "]";
+}
+
+std::string Encode(const PageRevealCall& call, bool) {
+    return "[\"showReveal\"," + RevealJson(call.reveal, call.late) + "]";
 }
 
 } // namespace
@@ -73,6 +78,10 @@ std::string JoinFrame(const std::string& url, int size, const std::string& modul
         return "{\"join\":null}";
     return "{\"join\":{\"url\":" + JsonString(url) + ",\"size\":" + std::to_string(size) +
            ",\"modules\":" + JsonString(modules) + "}}";
+}
+
+std::string TicketsFrame(bool handMarking) {
+    return std::string("{\"tickets\":{\"handMarking\":") + (handMarking ? "true" : "false") + "}}";
 }
 
 } // namespace HallFrames

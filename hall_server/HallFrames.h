@@ -29,6 +29,8 @@ std::string CallsFrame(const std::vector<std::string>& calls, std::int64_t sentA
 std::string HeartbeatFrame(std::int64_t sentAtMs);
 // {"join":{"url":..,"size":..,"modules":..}}, or {"join":null} when url is empty.
 std::string JoinFrame(const std::string& url, int size, const std::string& modules);
+// {"tickets":{"handMarking":true}}: how the players' own tickets are marked on their phones.
+std::string TicketsFrame(bool handMarking);
 
 // A JSON string literal, quotes included.
 std::string JsonString(const std::string& text);

@@ -63,7 +63,8 @@ HallServer::HallServer(const Settings& settings, const PageFanOut& pages)
 
 HallServer::HallServer(const Settings& settings, const PageFanOut& pages, Options options)
     : settings_(settings), pages_(pages), options_(std::move(options)),
-      joinFrame_(HallFrames::JoinFrame({}, 0, {})) {}
+      joinFrame_(HallFrames::JoinFrame({}, 0, {})), ticketsFrame_(HallFrames::TicketsFrame(false)) {
+}
 
 HallServer::~HallServer() {
     Stop();
@@ -86,6 +87,7 @@ bool HallServer::Start(const std::string& address, int port, std::string* error)
     address_ = address;
     const PageGame game = pages_.Game();
     const std::string joinFrame = joinFrame_;
+    const std::string ticketsFrame = ticketsFrame_;
     const bool animationOff = settings_.disable_animation != 0;
     const int language = settings_.language;
     // Binding takes a moment only; the operator must learn at once when the port is taken.
@@ -95,7 +97,8 @@ bool HallServer::Start(const std::string& address, int port, std::string* error)
             failure = core->Listen(listenOn, port);
             port_chosen = core->Port();
             core->Push(game, animationOff, language, {});
-            core->SetJoinFrame(joinFrame);
+            core->SetStandingFrame(HallServerCore::Standing::Join, joinFrame);
+            core->SetStandingFrame(HallServerCore::Standing::Tickets, ticketsFrame);
         },
         Qt::BlockingQueuedConnection);
     if (!failure.isEmpty()) {
@@ -148,18 +151,28 @@ std::string HallServer::Url() const {
 
 void HallServer::SetJoinCode(const std::string& url, int size, const std::string& modules) {
     joinFrame_ = HallFrames::JoinFrame(url, size, modules);
+    SendStanding(HallServerCore::Standing::Join, joinFrame_);
+}
+
+void HallServer::SetHandMarking(bool handMarking) {
+    ticketsFrame_ = HallFrames::TicketsFrame(handMarking);
+    SendStanding(HallServerCore::Standing::Tickets, ticketsFrame_);
+}
+
+void HallServer::SendStanding(HallServerCore::Standing which, const std::string& frame) {
     if (!core_)
         return;
     HallServerCore* core = core_;
     QMetaObject::invokeMethod(
-        core, [core, frame = joinFrame_] { core->SetJoinFrame(frame); }, Qt::QueuedConnection);
+        core, [core, which, frame] { core->SetStandingFrame(which, frame); }, Qt::QueuedConnection);
 }
 
 void HallServer::SetCoupons(std::shared_ptr<const std::vector<std::uint8_t>> series,
                             std::uint32_t couponSize, int numberCount,
-                            std::vector<std::pair<int, int>> inPlay) {
-    std::shared_ptr<const CouponSeries> snapshot = std::make_shared<const CouponSeries>(
-        MakeCouponSeries(std::move(series), couponSize, numberCount, std::move(inPlay)));
+                            std::vector<std::pair<int, int>> inPlay, bool freeMiddle) {
+    std::shared_ptr<const CouponSeries> snapshot =
+        std::make_shared<const CouponSeries>(MakeCouponSeries(
+            std::move(series), couponSize, numberCount, std::move(inPlay), freeMiddle));
     {
         const std::lock_guard<std::mutex> lock(status_.couponsMutex);
         status_.coupons.swap(snapshot);
@@ -215,6 +228,10 @@ void HallServer::PageShowGame(const PageGame&) {
 
 void HallServer::PageShowSeal(const std::string& seal) {
     Push(PageSealCall{seal});
+}
+
+void HallServer::PageShowReveal(const PageReveal& reveal) {
+    Push(PageRevealCall{reveal, false});
 }
 
 void HallServer::PageShowRecall(int ball) {

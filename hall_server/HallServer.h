@@ -68,7 +68,10 @@ public:
     // thread, and kept across Stop and Start.
     void SetCoupons(std::shared_ptr<const std::vector<std::uint8_t>> series,
                     std::uint32_t couponSize, int numberCount,
-                    std::vector<std::pair<int, int>> inPlay);
+                    std::vector<std::pair<int, int>> inPlay, bool freeMiddle);
+    // Halls whose rules forbid marking on the players' devices: the phones leave the marking
+    // to the player. Every browser is told now and on joining.
+    void SetHandMarking(bool handMarking);
 
     // PageCalls.
     void PageReset(int numberCount, const std::string& commitment) override;
@@ -84,6 +87,9 @@ public:
     // To every browser as ["showPrizeBoard", {…}]; one that joins later gets the board as it
     // stands in the catch-up (none while no programme is played).
     void PageShowPrizeBoard(const PagePrizeBoard& board) override;
+    // To every browser as ["showReveal", {…}]; one that joins later gets it marked late in the
+    // catch-up, until the next reveal.
+    void PageShowReveal(const PageReveal& reveal) override;
 
     // The machine's addresses a server can listen on, as text: IPv4 first, then IPv6,
     // loopback last in each. Link-local IPv6 addresses are left out (they need an interface).
@@ -93,11 +99,13 @@ private:
     void Push(const PageCall& call);
     // One encoded call to every browser on the feed, with the fan-out's record as it stands.
     void PushEncoded(std::string call);
+    void SendStanding(HallServerCore::Standing which, const std::string& frame);
 
     const Settings& settings_;
     const PageFanOut& pages_;
     Options options_;
     std::string joinFrame_;
+    std::string ticketsFrame_;
     std::string address_;
     int port_ = 0;
     HallLimits limits_;

@@ -103,8 +103,9 @@ std::string AddressKey(const QHostAddress& address) {
 HallServerCore::HallServerCore(const HallLimits& limits, const QString& htmlRoot,
                                HallServerStatus* status)
     : policy_(limits), htmlRoot_(htmlRoot), status_(status), tcp_(new QTcpServer(this)),
-      heartbeat_(new QTimer(this)), sweep_(new QTimer(this)), acceptRetry_(new QTimer(this)),
-      joinFrame_(HallFrames::JoinFrame({}, 0, {})) {
+      heartbeat_(new QTimer(this)), sweep_(new QTimer(this)),
+      acceptRetry_(new QTimer(this)), standing_{HallFrames::JoinFrame({}, 0, {}),
+                                                HallFrames::TicketsFrame(false)} {
     // One connection waits in Qt's queue at most: while there is no place for it, Qt stops
     // accepting and the rest wait in the system's queue, taking none of our descriptors.
     tcp_->setMaxPendingConnections(1);
@@ -185,9 +186,12 @@ void HallServerCore::PushWholeGame(const PageGame& game, bool animationOff, int 
     Broadcast(CatchUpText());
 }
 
-void HallServerCore::SetJoinFrame(const std::string& frame) {
-    joinFrame_ = frame;
-    Broadcast(joinFrame_);
+void HallServerCore::SetStandingFrame(Standing which, const std::string& frame) {
+    std::string& standing = standing_[std::size_t(which)];
+    if (standing == frame)
+        return;
+    standing = frame;
+    Broadcast(standing);
 }
 
 std::string HallServerCore::CatchUpText() {
@@ -419,9 +423,11 @@ void HallServerCore::JoinFeed(QTcpSocket* socket, Connection& connection, const 
     socket->setReadBufferSize(kFeedReadChunk);
     socket->write(QByteArray::fromStdString(ws::HandshakeAnswer(accept.toStdString())));
     const std::string catchUp = ws::ServerFrame(ws::Opcode::Text, CatchUpText());
-    const std::string join = ws::ServerFrame(ws::Opcode::Text, joinFrame_);
     socket->write(catchUp.data(), qint64(catchUp.size()));
-    socket->write(join.data(), qint64(join.size()));
+    for (const std::string& standing : standing_) {
+        const std::string frame = ws::ServerFrame(ws::Opcode::Text, standing);
+        socket->write(frame.data(), qint64(frame.size()));
+    }
     // Frames that came with the request are read at once (a close among them frees the place).
     if (socket->bytesAvailable() > 0)
         ReadFrames(socket, connection);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -60,7 +61,10 @@ public:
     void Push(const PageGame& game, bool animationOff, int language, const std::string& call);
     // Sends the whole game to every browser (a game they have not seen).
     void PushWholeGame(const PageGame& game, bool animationOff, int language);
-    void SetJoinFrame(const std::string& frame);
+    // A frame that stands until replaced, sent to every browser now and to each that joins
+    // after the catch-up: where to join, and the hall's rules for the players' tickets.
+    enum class Standing { Join, Tickets };
+    void SetStandingFrame(Standing which, const std::string& frame);
 
 private:
     enum class Stage { Head, Answered, Feed };
@@ -118,7 +122,7 @@ private:
     PageGame game_;
     bool animationOff_ = false;
     std::optional<std::vector<std::string>> catchUpCalls_;
-    std::string joinFrame_;
+    std::array<std::string, 2> standing_;
     std::unordered_set<std::string> hosts_;
     std::int64_t hostsRefreshedMs_ = 0;
 };

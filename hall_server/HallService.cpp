@@ -30,6 +30,7 @@ HallService::~HallService() {
 }
 
 void HallService::Apply() {
+    server_.SetHandMarking(settings_.phone_hand_marking != 0);
     const bool wanted = settings_.hall_server != 0;
     if (wanted && server_.Running() && address_ == settings_.hall_server_address &&
         port_ == settings_.hall_server_port)

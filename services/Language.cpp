@@ -146,15 +146,15 @@ const std::array<Entry, static_cast<std::size_t>(TextId::Count)>& Table() {
           "Återkalla den sista bollen på alla skärmar?",
           "Recall the last ball on every screen?"}}, // TXT_CONFIRM_RECALL_BALL
         {{"Siirrytäänkö ohjelman seuraavaan peliin?", "Gå vidare till programmets nästa spel?",
-          "Move on to the programme's next game?"}},    // TXT_CONFIRM_NEXT_GAME
-        {{"Seuraava peli", "Nästa spel", "Next game"}}, // TXT_NEXT_GAME
-        {{"Ohjelma…", "Program…", "Programme…"}}, // TXT_PROGRAMME
+          "Move on to the programme's next game?"}},                    // TXT_CONFIRM_NEXT_GAME
+        {{"Seuraava peli", "Nästa spel", "Next game"}},                 // TXT_NEXT_GAME
+        {{"Ohjelma…", "Program…", "Programme…"}},                       // TXT_PROGRAMME
         {{"Peli %1/%2: %3", "Spel %1 av %2: %3", "Game %1 of %2: %3"}}, // TXT_PROGRAMME_LINE_GAME
         {{"Vaihe %1/%2: %3", "Etapp %1 av %2: %3", "Stage %1 of %2: %3"}},
         // TXT_PROGRAMME_LINE_STAGE
         {{"Jackpot: täysi kuponki %1 numerolla: %2", "Jackpot: full bricka inom %1: %2",
           "Jackpot: full card within %1: %2"}}, // TXT_PROGRAMME_LINE_JACKPOT
-        {{"päättynyt", "avslutat", "over"}}, // TXT_PROGRAMME_LINE_OVER
+        {{"päättynyt", "avslutat", "over"}},    // TXT_PROGRAMME_LINE_OVER
         {{"Seuraavaksi peli %1: %2", "Nästa: spel %1: %2", "Next: game %1: %2"}},
         // TXT_PROGRAMME_LINE_NEXT
         {{"ohjelman viimeinen peli", "programmets sista spel", "the programme's last game"}},
@@ -165,19 +165,19 @@ const std::array<Entry, static_cast<std::size_t>(TextId::Count)>& Table() {
           "Kvällen spelas med det senaste fungerande programmet.",
           "The last good programme is played."}}, // TXT_PROGRAMME_LAST_GOOD_PLAYED
         {{"Illan pelit pelataan ilman ohjelmaa.", "Kvällen spelas utan program.",
-          "No programme is played."}}, // TXT_PROGRAMME_NONE_PLAYED
+          "No programme is played."}},                             // TXT_PROGRAMME_NONE_PLAYED
         {{"Ohjelman nimi", "Programmets namn", "Programme name"}}, // TXT_PROGRAMME_NAME
-        {{"Valuutta", "Valuta", "Currency"}}, // TXT_PROGRAMME_CURRENCY
-        {{"Pelit", "Spel", "Games"}}, // TXT_PROGRAMME_GAMES
-        {{"Pelin nimi", "Spelets namn", "Game name"}}, // TXT_PROGRAMME_GAME_NAME
-        {{"Numeroita", "Nummer", "Numbers"}}, // TXT_PROGRAMME_NUMBERS
-        {{"Vaiheet", "Etapper", "Stages"}}, // TXT_PROGRAMME_STAGES
-        {{"Kuvio", "Mönster", "Pattern"}}, // TXT_PROGRAMME_PATTERN
-        {{"Palkinto", "Vinst", "Prize"}}, // TXT_PROGRAMME_PRIZE
-        {{"Lisää", "Lägg till", "Add"}}, // TXT_PROGRAMME_ADD
-        {{"Poista", "Ta bort", "Remove"}}, // TXT_PROGRAMME_REMOVE
-        {{"Ylös", "Upp", "Up"}}, // TXT_PROGRAMME_UP
-        {{"Alas", "Ner", "Down"}}, // TXT_PROGRAMME_DOWN
+        {{"Valuutta", "Valuta", "Currency"}},                      // TXT_PROGRAMME_CURRENCY
+        {{"Pelit", "Spel", "Games"}},                              // TXT_PROGRAMME_GAMES
+        {{"Pelin nimi", "Spelets namn", "Game name"}},             // TXT_PROGRAMME_GAME_NAME
+        {{"Numeroita", "Nummer", "Numbers"}},                      // TXT_PROGRAMME_NUMBERS
+        {{"Vaiheet", "Etapper", "Stages"}},                        // TXT_PROGRAMME_STAGES
+        {{"Kuvio", "Mönster", "Pattern"}},                         // TXT_PROGRAMME_PATTERN
+        {{"Palkinto", "Vinst", "Prize"}},                          // TXT_PROGRAMME_PRIZE
+        {{"Lisää", "Lägg till", "Add"}},                           // TXT_PROGRAMME_ADD
+        {{"Poista", "Ta bort", "Remove"}},                         // TXT_PROGRAMME_REMOVE
+        {{"Ylös", "Upp", "Up"}},                                   // TXT_PROGRAMME_UP
+        {{"Alas", "Ner", "Down"}},                                 // TXT_PROGRAMME_DOWN
         {{"Jackpot täydestä kupongista", "Jackpot på full bricka", "Jackpot on a full card"}},
         // TXT_PROGRAMME_JACKPOT
         {{"Numeroita enintään", "Inom antal nummer", "Within numbers"}},
@@ -190,17 +190,17 @@ const std::array<Entry, static_cast<std::size_t>(TextId::Count)>& Table() {
         {{"Numeroita enintään (katto)", "Högst antal nummer (tak)", "Most numbers (cap)"}},
         // TXT_PROGRAMME_JACKPOT_CAP
         {{"Piirrä kuvio", "Rita ett mönster", "Draw a pattern"}}, // TXT_PROGRAMME_DRAW_PATTERN
-        {{"Kuvion nimi", "Mönstrets namn", "Pattern name"}}, // TXT_PROGRAMME_PATTERN_NAME
-        {{"Lisää kuvio", "Lägg till mönster", "Add pattern"}}, // TXT_PROGRAMME_ADD_PATTERN
+        {{"Kuvion nimi", "Mönstrets namn", "Pattern name"}},      // TXT_PROGRAMME_PATTERN_NAME
+        {{"Lisää kuvio", "Lägg till mönster", "Add pattern"}},    // TXT_PROGRAMME_ADD_PATTERN
         {{"Kuviolla on oltava oma nimi ja vähintään yksi ruutu.",
           "Mönstret behöver ett eget namn och minst en ruta.",
           "A pattern needs a name of its own and at least one square."}},
         // TXT_PROGRAMME_PATTERN_REFUSED
-        {{"Tallenna", "Spara", "Save"}}, // TXT_PROGRAMME_SAVE
-        {{"Tuo…", "Importera…", "Import…"}}, // TXT_PROGRAMME_IMPORT
-        {{"Vie…", "Exportera…", "Export…"}}, // TXT_PROGRAMME_EXPORT
+        {{"Tallenna", "Spara", "Save"}},                                // TXT_PROGRAMME_SAVE
+        {{"Tuo…", "Importera…", "Import…"}},                            // TXT_PROGRAMME_IMPORT
+        {{"Vie…", "Exportera…", "Export…"}},                            // TXT_PROGRAMME_EXPORT
         {{"Poista ohjelma", "Ta bort programmet", "Remove programme"}}, // TXT_PROGRAMME_REMOVE_ALL
-        {{"Sulje", "Stäng", "Close"}}, // TXT_PROGRAMME_CLOSE
+        {{"Sulje", "Stäng", "Close"}},                                  // TXT_PROGRAMME_CLOSE
         {{"Ohjelma tallennettu: se pelataan seuraavasta pelistä alkaen.",
           "Programmet sparat: det spelas från nästa spel.",
           "Programme saved: it is played from the next game on."}}, // TXT_PROGRAMME_SAVED
@@ -228,6 +228,9 @@ const std::array<Entry, static_cast<std::size_t>(TextId::Count)>& Table() {
         {{"Tuotu tiedostosta %1: tallenna, niin se pelataan.",
           "Importerat från %1: spara för att spela det.", "Imported from %1: save it to play it."}},
         // TXT_PROGRAMME_IMPORTED
+        {{"Pelaajat merkitsevät puhelimen laput itse",
+          "Spelarna markerar kupongerna i mobilen själva",
+          "Players mark their phone tickets by hand"}}, // TXT_PHONE_HAND_MARKING
     }};
     return table;
 }

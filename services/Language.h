@@ -143,6 +143,7 @@ enum class TextId {
     TXT_PROGRAMME_REMOVE_FAILED,
     TXT_CONFIRM_CLOSE_UNSAVED,
     TXT_PROGRAMME_IMPORTED,
+    TXT_PHONE_HAND_MARKING, // settings: the players mark their own tickets by hand
     Count
 };
 

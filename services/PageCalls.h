@@ -70,6 +70,16 @@ struct PagePrizeBoard {
     bool operator==(const PagePrizeBoard&) const = default;
 };
 
+// A finished game's draw sequence, given up so that every page can check the commitment it was
+// shown before the game: the SHA-256 of "zorvi-draw-v1:<N>:<n1>,...,<nN>:<nonce>".
+struct PageReveal {
+    int numberCount = 0;       // 75 or 90; 0: no reveal
+    std::string nonce;         // 32 lower-case hex digits
+    std::vector<int> sequence; // all N numbers in draw order
+    std::string commitment;    // 64 lower-case hex digits
+    bool operator==(const PageReveal&) const = default;
+};
+
 // Everything a page that joins late (or comes back after a reload) needs to show the game as it
 // stands: the reset, every drawn number in order, the current number and row, the last ticket,
 // the seal of the game before it and the programme's prize board.
@@ -84,6 +94,8 @@ struct PageGame {
     std::string seal;
     // The prize board as it stands; like the seal it outlives a reset (`game` 0: none).
     PagePrizeBoard board;
+    // The last finished game's reveal; like its seal it outlives the reset (numberCount 0: none).
+    PageReveal reveal;
 
     bool operator==(const PageGame&) const = default;
 };
@@ -126,6 +138,9 @@ public:
     // Optional: the prize board of the programme's game; a page without one shows none. Part of
     // the catch-up: a late page shows the board as it stands.
     virtual void PageShowPrizeBoard(const PagePrizeBoard& board) { (void)board; }
+    // Optional: a game has ended and its sequence is given up, right before its seal. A page
+    // checks it against the commitment it showed. A late page gets it in the catch-up, marked.
+    virtual void PageShowReveal(const PageReveal& reveal) { (void)reveal; }
 };
 
 // The pages as the game's commands address them: each update comes with the numbers drawn so
@@ -145,6 +160,8 @@ public:
     // The programme's game, its stage, pattern, prize and jackpot changed (or the numbers called
     // under a jackpot); `game` 0 when no programme is played.
     virtual void PageShowPrizeBoard(const PagePrizeBoard& board) = 0;
+    // A game with a commitment has ended and its sequence is written to the log.
+    virtual void PageShowReveal(const PageReveal& reveal) = 0;
 };
 
 } // namespace zorvi

@@ -4,7 +4,7 @@ namespace zorvi {
 
 std::vector<PageCall> CatchUpCalls(const PageGame& game) {
     std::vector<PageCall> calls;
-    calls.reserve(game.drawn.size() + 5);
+    calls.reserve(game.drawn.size() + 6);
     calls.emplace_back(PageResetCall{game.numberCount, game.commitment});
     const int count = static_cast<int>(game.drawn.size());
     // The page puts the n-th number at its place.
@@ -24,6 +24,8 @@ std::vector<PageCall> CatchUpCalls(const PageGame& game) {
 std::vector<PageCall> LastingCalls(const PageGame& game) {
     // A page that has just loaded shows neither: it needs each only when there is one.
     std::vector<PageCall> calls;
+    if (game.reveal.numberCount > 0)
+        calls.emplace_back(PageRevealCall{game.reveal, true});
     if (!game.seal.empty())
         calls.emplace_back(PageSealCall{game.seal});
     if (game.board.game > 0)

@@ -97,4 +97,12 @@ void PageFanOut::PageShowPrizeBoard(const PagePrizeBoard& board) {
     Forward([&](PageCalls& page) { page.PageShowPrizeBoard(kept); });
 }
 
+void PageFanOut::PageShowReveal(const PageReveal& reveal) {
+    record_.Reveal(reveal);
+    const PageReveal kept = record_.Game().reveal;
+    if (kept.numberCount == 0)
+        return;
+    Forward([&](PageCalls& page) { page.PageShowReveal(kept); });
+}
+
 } // namespace zorvi

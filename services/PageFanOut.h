@@ -45,6 +45,8 @@ public:
     // Kept in the game's record, within its bounds, over every reset until the next board; the
     // pages get the board as kept. `game` 0 takes it off.
     void PageShowPrizeBoard(const PagePrizeBoard& board) override;
+    // Kept in the game's record, when whole, over every reset until the next reveal.
+    void PageShowReveal(const PageReveal& reveal) override;
 
 private:
     template <class Call> void Forward(Call call);

@@ -75,9 +75,11 @@ PageTexts CleanTexts(const PageTexts& texts) {
 void PageGameRecord::Reset(int numberCount, const std::string& commitment) {
     std::string seal = std::move(game_.seal);
     PagePrizeBoard board = std::move(game_.board);
+    PageReveal reveal = std::move(game_.reveal);
     game_ = PageGame{};
     game_.seal = std::move(seal);
     game_.board = std::move(board);
+    game_.reveal = std::move(reveal);
     game_.numberCount = NumberCountOf(numberCount);
     game_.commitment = commitment;
     begun_ = true;
@@ -110,6 +112,24 @@ void PageGameRecord::Board(const PagePrizeBoard& board) {
     game_.board = BoundedBoard(board);
 }
 
+void PageGameRecord::Reveal(const PageReveal& reveal) {
+    game_.reveal = BoundedReveal(reveal);
+}
+
+PageReveal PageGameRecord::BoundedReveal(const PageReveal& reveal) {
+    const auto hex = [](const std::string& text, std::size_t digits) {
+        return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+               });
+    };
+    const int n = reveal.numberCount;
+    const bool whole = (n == 75 || n == 90) && reveal.sequence.size() == std::size_t(n) &&
+                       std::all_of(reveal.sequence.begin(), reveal.sequence.end(),
+                                   [n](int number) { return number >= 1 && number <= n; }) &&
+                       hex(reveal.nonce, 32) && hex(reveal.commitment, 64);
+    return whole ? reveal : PageReveal{};
+}
+
 void PageGameRecord::Replace(const PageGame& game) {
     game_ = Bounded(game);
     begun_ = true;
@@ -131,6 +151,7 @@ PageGame PageGameRecord::Bounded(const PageGame& game) {
     }
     bounded.numberCount = beyond75 ? 90 : NumberCountOf(bounded.numberCount);
     bounded.board = BoundedBoard(bounded.board);
+    bounded.reveal = BoundedReveal(bounded.reveal);
     return bounded;
 }
 

@@ -25,6 +25,9 @@ public:
     void Seal(const std::string& seal);
     // Like the seal, a board alone does not begin a game. Kept within BoundedBoard.
     void Board(const PagePrizeBoard& board);
+    // Like the seal, a reveal alone does not begin a game. One that is not whole (see
+    // BoundedReveal) is kept as none.
+    void Reveal(const PageReveal& reveal);
     // Takes a whole game, kept within the bounds a page can show.
     void Replace(const PageGame& game);
 
@@ -48,6 +51,9 @@ public:
     // the empty one; texts valid UTF-8 without control characters, cut to kMaxBoardText at a
     // character's end; squares 25 or 15, each mask within them; counts within a programme's.
     static PagePrizeBoard BoundedBoard(const PagePrizeBoard& board);
+    // A reveal as a page can check it: 75 or 90 numbers, each 1 to its count, a nonce of 32 and
+    // a commitment of 64 lower-case hex digits; anything else is none.
+    static PageReveal BoundedReveal(const PageReveal& reveal);
 
 private:
     PageGame game_;

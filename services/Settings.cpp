@@ -164,6 +164,7 @@ void Settings::LoadSettings() {
     hall_server_address = file.ReadString("hall_server_address", "");
     if (!IsAddressText(hall_server_address))
         hall_server_address.clear();
+    phone_hand_marking = Flag(file.ReadInt("phone_hand_marking", 0));
 }
 
 bool operator==(const Settings& a, const Settings& b) {
@@ -172,7 +173,8 @@ bool operator==(const Settings& a, const Settings& b) {
                         s.public_screen_height, s.public_screen_width, s.voice, s.coupon_series,
                         s.dialog_mode, s.volume, s.enable_background_voice, s.enable_number_limit,
                         s.disable_animation, s.coupons_in_play, s.hall_server, s.hall_server_port,
-                        s.hall_server_address, s.ball_source, s.confirm_board_entry);
+                        s.hall_server_address, s.ball_source, s.confirm_board_entry,
+                        s.phone_hand_marking);
     };
     return values(a) == values(b);
 }
@@ -199,6 +201,7 @@ bool Settings::SaveSettings() const {
         {"hall_server", std::to_string(hall_server)},
         {"hall_server_port", std::to_string(hall_server_port)},
         {"hall_server_address", hall_server_address},
+        {"phone_hand_marking", std::to_string(phone_hand_marking)},
     };
     return Helpers::WriteIniValues(kFileName, values);
 }

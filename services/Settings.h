@@ -52,6 +52,9 @@ public:
     int hall_server = 0;
     int hall_server_port = kDefaultHallServerPort;
     std::string hall_server_address;
+    // 1: the players mark their own tickets on their phones by hand (for halls whose rules
+    // forbid marking on the players' devices); 0: the phones mark the numbers called.
+    int phone_hand_marking = 0;
 
     static constexpr int kDefaultHallServerPort = 8765;
     static constexpr int kMinHallServerPort = 1024;

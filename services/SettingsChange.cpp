@@ -54,7 +54,8 @@ SettingsChange SettingsChange::Between(const Settings& before, const Settings& a
     change.coupons_in_play_changed = before.coupons_in_play != after.coupons_in_play;
     change.hall_server_changed = before.hall_server != after.hall_server ||
                                  before.hall_server_port != after.hall_server_port ||
-                                 before.hall_server_address != after.hall_server_address;
+                                 before.hall_server_address != after.hall_server_address ||
+                                 before.phone_hand_marking != after.phone_hand_marking;
     change.log_notes = GameNotes(before, after);
     return change;
 }

@@ -21,7 +21,8 @@ struct SettingsChange {
     bool language_changed = false;
     // Other coupons are in play: the game log notes it, and who holds a bingo is found anew.
     bool coupons_in_play_changed = false;
-    // The hall server is started, stopped or started again on its new port or address.
+    // The hall server is started, stopped or started again on its new port or address, or
+    // tells the phones how their tickets are marked.
     bool hall_server_changed = false;
     // The game log's lines for the changed settings that touch the game ("Setting changed: …").
     std::vector<std::string> log_notes;

@@ -27,11 +27,11 @@ namespace zorvi {
 
 namespace {
 
-// The settings window measures 195 x 369 dialog units of Arial 10 point (Liberation Sans has
+// The settings window measures 195 x 383 dialog units of Arial 10 point (Liberation Sans has
 // the same metrics where Arial is missing); where the balls come from and the hall server's
 // fields sit above OK and Cancel.
 constexpr int kTemplateWidth = 195;
-constexpr int kTemplateHeight = 369;
+constexpr int kTemplateHeight = 383;
 
 QFont DialogFont() {
     QFont font = DialogUnits::FontByPoints(QStringLiteral("Arial"), 10);
@@ -185,7 +185,7 @@ void CSettingsDlg::BuildControls() {
     confirmBoardEntry_ = new QCheckBox(QStringLiteral("Numerotaulun napsautus kysyy ensin"), this);
     place(confirmBoardEntry_, IDC_CONFIRM_BOARD_ENTRY, 21, 253, 160, 10);
     auto* hallFrame = new QGroupBox(this);
-    place(hallFrame, 0, 5, 268, 185, 72);
+    place(hallFrame, 0, 5, 268, 185, 86);
     hallServer_ = new QCheckBox(QStringLiteral("Salin näytöt verkon kautta"), this);
     place(hallServer_, IDC_HALL_SERVER, 10, 276, 170, 10);
     QLabel* hallPortLabel = label(IDC_HALL_PORT_LABEL, QStringLiteral("Portti"), 10, 293, 55, 8);
@@ -197,12 +197,15 @@ void CSettingsDlg::BuildControls() {
     placeList(hallAddress_, IDC_HALL_ADDRESS, 75, 309, 100);
     hallUrl_ = label(IDC_HALL_URL, QString(), 10, 327, 175, 8);
     hallUrl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    phoneHandMarking_ =
+        new QCheckBox(QStringLiteral("Pelaajat merkitsevät puhelimen laput itse"), this);
+    place(phoneHandMarking_, IDC_PHONE_HAND_MARKING, 10, 340, 170, 10);
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
-    place(ok_, IDOK_BUTTON, 42, 345, 50, 14);
+    place(ok_, IDOK_BUTTON, 42, 359, 50, 14);
     ok_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Peruuta"), this);
-    place(cancel_, IDC_CANCEL, 102, 345, 50, 14);
+    place(cancel_, IDC_CANCEL, 102, 359, 50, 14);
     cancel_->setAutoDefault(false);
 
     // Run-time texts go in first, then the boxes that need it grow into their free room.
@@ -223,6 +226,7 @@ void CSettingsDlg::BuildControls() {
     hallServer_->setText(Text(TextId::TXT_HALL_SERVER, lang));
     hallPortLabel->setText(Text(TextId::TXT_HALL_SERVER_PORT, lang));
     hallAddressLabel->setText(Text(TextId::TXT_HALL_SERVER_ADDRESS, lang));
+    phoneHandMarking_->setText(Text(TextId::TXT_PHONE_HAND_MARKING, lang));
     ballSourceLabel->setText(Text(TextId::TXT_BALL_SOURCE, lang));
     confirmBoardEntry_->setText(Text(TextId::TXT_CONFIRM_BOARD_ENTRY, lang));
 
@@ -230,6 +234,7 @@ void CSettingsDlg::BuildControls() {
                          couponsLabel, ballSourceLabel, hallPortLabel, hallAddressLabel})
         fit(item, 63);
     fit(hallServer_, 175);
+    fit(phoneHandMarking_, 175);
     fit(confirmBoardEntry_, 164);
     fit(widthLabel, 29);
     fit(heightLabel, 29);
@@ -305,6 +310,7 @@ void CSettingsDlg::OnInitDialog() {
         addressIndex = hallAddress_->count() - 1;
     }
     hallAddress_->setCurrentIndex(addressIndex);
+    phoneHandMarking_->setChecked(settings_.phone_hand_marking != 0);
 
     const SettingsRules::CouponBoxes boxes =
         SettingsRules::CouponBoxesAtOpening(settings_.max_called_numbers, settings_.coupon_series);
@@ -493,6 +499,7 @@ void CSettingsDlg::accept() {
     settings_.hall_server_port = int(hall_port_);
     if (hallAddress_->currentIndex() >= 0)
         settings_.hall_server_address = hallAddress_->currentData().toString().toStdString();
+    settings_.phone_hand_marking = phoneHandMarking_->isChecked() ? 1 : 0;
 
     QDialog::accept();
 }
@@ -501,6 +508,7 @@ void CSettingsDlg::UpdateHallFields() {
     const bool on = hallServer_->isChecked();
     hallPortEdit_->setEnabled(on);
     hallAddress_->setEnabled(on);
+    phoneHandMarking_->setEnabled(on);
     const IntegerFieldVerdict port =
         ReadIntegerField(hallPortEdit_->text().toStdString(), SettingsRules::kHallPortField);
     QString url;

@@ -64,6 +64,7 @@ public:
         IDC_BALL_SOURCE = 1140,
         IDC_BALL_SOURCE_LABEL = 1141,
         IDC_CONFIRM_BOARD_ENTRY = 1142,
+        IDC_PHONE_HAND_MARKING = 1136,
     };
 
     // Opens a file in the operator's text editor; false when nothing could be started.
@@ -155,6 +156,7 @@ private:
     QLineEdit* hallPortEdit_ = nullptr;
     QComboBox* hallAddress_ = nullptr;
     QLabel* hallUrl_ = nullptr;
+    QCheckBox* phoneHandMarking_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

@@ -1,5 +1,6 @@
-// The hall server's feed under load: 500 browsers on 127.0.0.1, each call timed from the page
-// call to its arrival at every browser. Counters: latency p50 and p99 over all arrivals.
+// The hall server's feed under load: browsers on 127.0.0.1, each call timed from the page call
+// to its arrival at every browser. Counters: latency p50 and p99 over all arrivals. Then 1,000
+// phones drawn to while they look up their coupons.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -7,9 +8,18 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWebSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "HallServer.h"
@@ -25,6 +35,61 @@ struct Browser {
     int received = 0; // frames with calls
     Clock::time_point last;
 };
+
+// Opens every browser's feed and waits until each has its catch-up.
+bool ConnectAll(const zorvi::HallServer& server, std::vector<Browser>& browsers) {
+    for (Browser& b : browsers) {
+        b.socket = std::make_unique<QWebSocket>();
+        QObject::connect(b.socket.get(), &QWebSocket::textMessageReceived,
+                         [&b](const QString& text) {
+                             if (text.startsWith(QLatin1String("{\"calls\""))) {
+                                 ++b.received;
+                                 b.last = Clock::now();
+                             }
+                         });
+        b.socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.Port())));
+    }
+    QElapsedTimer wait;
+    wait.start();
+    while (server.ClientCount() < int(browsers.size()) ||
+           !std::all_of(browsers.begin(), browsers.end(),
+                        [](const Browser& b) { return b.received > 0; })) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (wait.elapsed() > 60000)
+            return false;
+    }
+    return true;
+}
+
+// One draw, until every browser has it; when it was made.
+Clock::time_point TimeOneDraw(zorvi::PageFanOut& game, std::vector<Browser>& browsers, int number) {
+    std::vector<int> before;
+    before.reserve(browsers.size());
+    for (const Browser& b : browsers)
+        before.push_back(b.received);
+    const auto start = Clock::now();
+    game.PageUpdateMainScreen(1 + number % 75, 1 + number % 75, 1);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        bool all = true;
+        for (std::size_t i = 0; i < browsers.size() && all; ++i)
+            all = browsers[i].received > before[i];
+        if (all)
+            return start;
+    }
+}
+
+void Report(benchmark::State& state, std::vector<double>& latenciesUs, int browsers) {
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    const auto at = [&](double q) {
+        return latenciesUs.empty() ? 0.0
+                                   : latenciesUs[std::size_t(q * double(latenciesUs.size() - 1))];
+    };
+    state.counters["browsers"] = browsers;
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = at(1.0);
+}
 
 void BM_HallFeed(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -44,49 +109,16 @@ void BM_HallFeed(benchmark::State& state) {
         return;
     }
     std::vector<Browser> browsers(static_cast<std::size_t>(count));
-    for (Browser& b : browsers) {
-        b.socket = std::make_unique<QWebSocket>();
-        QObject::connect(b.socket.get(), &QWebSocket::textMessageReceived,
-                         [&b](const QString& text) {
-                             if (text.startsWith(QLatin1String("{\"calls\""))) {
-                                 ++b.received;
-                                 b.last = Clock::now();
-                             }
-                         });
-        b.socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.Port())));
-    }
-    QElapsedTimer wait;
-    wait.start();
-    while (server.ClientCount() < count ||
-           !std::all_of(browsers.begin(), browsers.end(),
-                        [](const Browser& b) { return b.received > 0; })) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (wait.elapsed() > 60000) {
-            state.SkipWithError("the browsers did not all connect");
-            return;
-        }
+    if (!ConnectAll(server, browsers)) {
+        state.SkipWithError("the browsers did not all connect");
+        return;
     }
     game.PageReset(90, "");
 
     std::vector<double> latenciesUs;
     int number = 0;
     for (auto _ : state) {
-        std::vector<int> before;
-        before.reserve(browsers.size());
-        for (const Browser& b : browsers)
-            before.push_back(b.received);
-        const auto start = Clock::now();
-        ++number;
-        game.PageUpdateMainScreen(1 + number % 90, 1 + number % 90, 1);
-        // Until every browser has this call.
-        for (;;) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            bool all = true;
-            for (std::size_t i = 0; i < browsers.size() && all; ++i)
-                all = browsers[i].received > before[i];
-            if (all)
-                break;
-        }
+        const auto start = TimeOneDraw(game, browsers, ++number);
         for (const Browser& b : browsers)
             latenciesUs.push_back(
                 std::chrono::duration<double, std::micro>(b.last - start).count());
@@ -95,20 +127,157 @@ void BM_HallFeed(benchmark::State& state) {
                              [](const Browser& a, const Browser& b) { return a.last < b.last; });
         state.SetIterationTime(std::chrono::duration<double>(slowest->last - start).count());
     }
-    std::sort(latenciesUs.begin(), latenciesUs.end());
-    const auto at = [&](double q) {
-        return latenciesUs.empty() ? 0.0
-                                   : latenciesUs[std::size_t(q * double(latenciesUs.size() - 1))];
-    };
-    state.counters["browsers"] = count;
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = at(1.0);
+    Report(state, latenciesUs, count);
     for (Browser& b : browsers)
         b.socket->abort();
     server.Stop();
 }
 BENCHMARK(BM_HallFeed)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Every phone's look-ups of its six coupons at the start of a game, from 1,000 addresses of
+// its own (127.1.x.y), as fast as four phones at a time can ask: a whole minute's share of the
+// server's bound compressed into seconds. One blocking HTTP request per connection, as a
+// browser's fetch makes it. The answers counted by status.
+class LookUpStorm {
+public:
+    LookUpStorm(int port, int lookUps) : port_(port), lookUps_(lookUps) {}
+    ~LookUpStorm() { Join(); }
+
+    void Start(int threads) {
+        for (int t = 0; t < threads; ++t)
+            threads_.emplace_back([this] { Run(); });
+    }
+    void Join() {
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+    bool Done() const { return finished_.load() >= lookUps_; }
+    int Answered() const { return answered_.load(); }
+    int Refused() const { return refused_.load(); }
+
+private:
+    void Run() {
+        for (;;) {
+            const int i = next_.fetch_add(1);
+            if (i >= lookUps_)
+                return;
+            const int phone = i / 6;
+            const std::string status = LookUp(phone, 1 + i % 6 + 6 * phone);
+            if (status == "200")
+                ++answered_;
+            else
+                ++refused_;
+            ++finished_;
+        }
+    }
+
+    // The status code of one look-up of `coupon` by `phone`, or "" when the connection failed.
+    std::string LookUp(int phone, int coupon) const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return {};
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | std::uint32_t(phone + 1));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(std::uint16_t(port_));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string answer;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+            const std::string request = "GET /coupon/" + std::to_string(coupon) +
+                                        " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+                                        "\r\n\r\n";
+            if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                ssize_t(request.size())) {
+                char buffer[2048];
+                ssize_t got = 0;
+                while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                    answer.append(buffer, std::size_t(got));
+            }
+        }
+        ::close(fd);
+        return answer.size() >= 12 ? answer.substr(9, 3) : std::string();
+    }
+
+    int port_;
+    int lookUps_;
+    std::atomic<int> next_{0};
+    std::atomic<int> finished_{0};
+    std::atomic<int> answered_{0};
+    std::atomic<int> refused_{0};
+    std::vector<std::thread> threads_;
+};
+
+// 1,000 phones on the feed; each draw timed from the page call to its arrival at every phone,
+// with no look-ups (0) and while the phones look up their 6,000 coupons (6000). The draws are
+// a quarter of a second apart, as a fast caller's; the storm goes on through all of them.
+void BM_DrawsWhilePhonesLookUp(benchmark::State& state) {
+    const int lookUps = int(state.range(0));
+    const int phones = 1000;
+    QTemporaryDir pages;
+    zorvi::Settings settings{zorvi::Settings::NoLoad{}};
+    zorvi::HallServer::Options options;
+    options.htmlRoot = pages.path();
+    options.limits.maxFeedsPerAddress = options.limits.maxFeeds;
+    options.limits.maxWaitingPerAddress = options.limits.maxWaiting;
+    zorvi::PageFanOut game;
+    zorvi::HallServer server(settings, game, options);
+    game.Register(&server);
+    // A series of 6,000 coupons, every one in play.
+    std::vector<std::uint8_t> series(std::size_t(25) * 6000);
+    for (std::size_t i = 0; i < series.size(); ++i)
+        series[i] = std::uint8_t(1 + i % 75);
+    server.SetCoupons(std::make_shared<const std::vector<std::uint8_t>>(std::move(series)), 25, 75,
+                      {}, true);
+    std::string error;
+    if (!server.Start("127.0.0.1", 0, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<Browser> browsers(static_cast<std::size_t>(phones));
+    if (!ConnectAll(server, browsers)) {
+        state.SkipWithError("the phones did not all connect");
+        return;
+    }
+    game.PageReset(75, "");
+
+    LookUpStorm storm(server.Port(), lookUps);
+    storm.Start(4);
+    std::vector<double> latenciesUs;
+    int number = 0;
+    for (auto _ : state) {
+        const auto start = TimeOneDraw(game, browsers, ++number);
+        const auto slowest =
+            std::max_element(browsers.begin(), browsers.end(),
+                             [](const Browser& a, const Browser& b) { return a.last < b.last; });
+        for (const Browser& b : browsers)
+            latenciesUs.push_back(
+                std::chrono::duration<double, std::micro>(b.last - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(slowest->last - start).count());
+        const auto until = Clock::now() + std::chrono::milliseconds(250);
+        while (Clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const bool overlapped = !storm.Done() || lookUps == 0;
+    storm.Join();
+    Report(state, latenciesUs, phones);
+    state.counters["lookups_answered"] = storm.Answered();
+    state.counters["lookups_refused"] = storm.Refused();
+    // 1 when the look-ups went on through every draw measured.
+    state.counters["storm_overlapped_all"] = overlapped ? 1 : 0;
+    for (Browser& b : browsers)
+        b.socket->abort();
+    server.Stop();
+}
+BENCHMARK(BM_DrawsWhilePhonesLookUp)
+    ->Arg(0)
+    ->Arg(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -26,8 +26,9 @@ bool InPlay(const CouponSeries& series, int coupon) {
 
 CouponSeries MakeCouponSeries(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                               std::uint32_t couponSize, int numberCount,
-                              std::vector<std::pair<int, int>> inPlay) {
+                              std::vector<std::pair<int, int>> inPlay, bool freeMiddle) {
     CouponSeries series;
+    series.freeMiddle = freeMiddle && numberCount == 75;
     series.bytes = std::move(bytes);
     series.couponSize = couponSize;
     series.numberCount = numberCount;
@@ -63,7 +64,9 @@ CouponAnswer LookUpCoupon(const CouponSeries* series, int coupon) {
     const std::uint8_t* numbers =
         series->bytes->data() + std::size_t(coupon - 1) * series->couponSize;
     std::string body = "{\"coupon\":" + std::to_string(coupon) +
-                       ",\"numberCount\":" + std::to_string(series->numberCount) + ",\"numbers\":[";
+                       ",\"numberCount\":" + std::to_string(series->numberCount) +
+                       ",\"freeMiddle\":" + (series->freeMiddle ? "true" : "false") +
+                       ",\"numbers\":[";
     for (std::uint32_t i = 0; i < series->couponSize; ++i) {
         if (i > 0)
             body += ',';

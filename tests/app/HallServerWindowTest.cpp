@@ -56,6 +56,8 @@ private:
             s.hall_server = 1;
             s.hall_server_port = port;
             s.hall_server_address = "127.0.0.1";
+            s.phone_hand_marking = 1;
+            s.free_middle = 1;
         });
     }
 
@@ -84,15 +86,20 @@ private slots:
 
         QWebSocket feed;
         QJsonArray calls;
-        connect(&feed, &QWebSocket::textMessageReceived, [&calls](const QString& text) {
-            for (const QJsonValue& call :
-                 QJsonDocument::fromJson(text.toUtf8()).object().value("calls").toArray())
+        QJsonValue tickets;
+        connect(&feed, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+            for (const QJsonValue& call : frame.value("calls").toArray())
                 calls.append(call);
+            if (frame.contains(QStringLiteral("tickets")))
+                tickets = frame.value("tickets");
         });
         feed.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port_)));
         QTRY_VERIFY_WITH_TIMEOUT(!calls.isEmpty(), 10000);
         QCOMPARE(calls.first().toArray().at(0).toString(), QStringLiteral("reset"));
         QCOMPARE(calls.first().toArray().at(1).toInt(), 75);
+        // The hall's rule for the players' own tickets comes with it.
+        QTRY_COMPARE_WITH_TIMEOUT(tickets, QJsonValue(QJsonObject{{"handMarking", true}}), 5000);
         // The operator sees the screen come, and go.
         QTRY_COMPARE_WITH_TIMEOUT(window->ControlText(Control::HallAddress),
                                   QStringLiteral("Hall screens: 1 connected \u2014 ") + url, 3000);
@@ -123,6 +130,7 @@ private slots:
         const QJsonObject body =
             QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
         QCOMPARE(body.value("numbers").toArray(), expected);
+        QCOMPARE(body.value("freeMiddle"), QJsonValue(true));
         feed.close();
         QTRY_COMPARE_WITH_TIMEOUT(window->ControlText(Control::HallAddress),
                                   QStringLiteral("Hall screens: 0 connected \u2014 ") + url, 3000);

@@ -108,13 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             // A series of three coupons, the second and third in play.
             static const zorvi::CouponSeries series = zorvi::MakeCouponSeries(
                 std::make_shared<const std::vector<std::uint8_t>>(std::size_t(15 * 3), 7), 15, 90,
-                {{2, 1000}});
+                {{2, 1000}}, false);
             const zorvi::CouponAnswer answer = zorvi::LookUpCoupon(&series, route.coupon);
             if (route.coupon == 2 || route.coupon == 3)
                 Check(answer.status == 200 &&
-                      answer.body == "{\"coupon\":" + std::to_string(route.coupon) +
-                                         ",\"numberCount\":90,\"numbers\":[7,7,7,7,7,7,7,7,7,7,7,7,"
-                                         "7,7,7]}");
+                      answer.body ==
+                          "{\"coupon\":" + std::to_string(route.coupon) +
+                              ",\"numberCount\":90,\"freeMiddle\":false,\"numbers\":[7,7,7,7,"
+                              "7,7,7,7,7,7,7,7,"
+                              "7,7,7]}");
             else
                 Check(answer.status == (route.coupon == 0 ? 400 : 404));
         }

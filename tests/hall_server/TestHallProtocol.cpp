@@ -326,7 +326,7 @@ private slots:
         for (qsizetype i = 0; i + 1 < ranges.size(); i += 2)
             inPlay.emplace_back(ranges[i], ranges[i + 1]);
         auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::size_t(15 * 10), 1);
-        const CouponSeries series = MakeCouponSeries(bytes, 15, 90, inPlay);
+        const CouponSeries series = MakeCouponSeries(bytes, 15, 90, inPlay, false);
         QList<int> answered;
         for (int coupon = 1; coupon <= 11; ++coupon) {
             const CouponAnswer answer = LookUpCoupon(&series, coupon);

@@ -231,17 +231,40 @@ private:
     }
 
     static PageGame SomeGame() {
-        return PageGame{
-            75, "1a2b3c4d5e6f7a8b", {12, 40, 67}, 2, PageTicket{"1,2,3", "1,0,2", false, 4711}, "",
-            {}};
+        return PageGame{75,
+                        "1a2b3c4d5e6f7a8b",
+                        {12, 40, 67},
+                        2,
+                        PageTicket{"1,2,3", "1,0,2", false, 4711},
+                        "",
+                        {},
+                        {}};
     }
 
-    // Opens a feed and waits for its catch-up and join frames.
+    // A 90-number game given up: 90, 89, …, 1.
+    static PageReveal SomeReveal() {
+        PageReveal reveal{90, "00112233445566778899aabbccddeeff", {}, std::string(64, 'e')};
+        for (int n = 90; n >= 1; --n)
+            reveal.sequence.push_back(n);
+        return reveal;
+    }
+    static QJsonArray RevealCall(bool late) {
+        QJsonArray sequence;
+        for (int n = 90; n >= 1; --n)
+            sequence.append(n);
+        return QJsonArray{"showReveal", QJsonObject{{"numberCount", 90},
+                                                    {"nonce", "00112233445566778899aabbccddeeff"},
+                                                    {"sequence", sequence},
+                                                    {"commitment", QString(64, QLatin1Char('e'))},
+                                                    {"late", late}}};
+    }
+
+    // Opens a feed and waits for its catch-up, join and tickets frames.
     std::unique_ptr<Feed> JoinedFeed() {
         auto feed = std::make_unique<Feed>();
         feed->Open(Port());
         Feed* f = feed.get();
-        const bool joined = QTest::qWaitFor([f] { return f->frames.size() >= 2; }, 10000);
+        const bool joined = QTest::qWaitFor([f] { return f->frames.size() >= 3; }, 10000);
         if (!joined)
             qWarning("a feed did not get its catch-up");
         return feed;
@@ -322,6 +345,7 @@ private slots:
         game_.PageShowTicket({"1,0,5", "1,0,2", true, 999999});
         game_.PageShowRecall(5);
         game_.PageUpdateMainScreen(88, 1, 2);
+        game_.PageShowReveal(SomeReveal());
         game_.PageShowSeal("0123456789abcdef");
         game_.PageShowPrizeBoard(Board(2));
         const QJsonArray expected{QJsonArray{"reset", 90, 0, 1, "00ffee"},
@@ -332,6 +356,7 @@ private slots:
                                   QJsonArray{"showTicket", "1,0,5", "1,0,2", 1, 999999},
                                   QJsonArray{"showRecall", 5},
                                   QJsonArray{"updateMainScreen", 88, 1, 2},
+                                  RevealCall(false),
                                   QJsonArray{"showSeal", "0123456789abcdef"},
                                   BoardCall(2)};
         for (Feed* feed : {first.get(), second.get()}) {
@@ -344,23 +369,27 @@ private slots:
                 QVERIFY(qAbs(frame.value("t").toInteger() - now) < 60000);
         }
         // The cancelled number took the checked coupon off the screen, as on every page.
-        QCOMPARE(server_->Game(),
-                 (PageGame{90, "00ffee", {88}, 2, std::nullopt, "0123456789abcdef", Board(2)}));
+        QCOMPARE(
+            server_->Game(),
+            (PageGame{
+                90, "00ffee", {88}, 2, std::nullopt, "0123456789abcdef", Board(2), SomeReveal()}));
         // The feed stays alive between draws.
         QTRY_VERIFY_WITH_TIMEOUT(first->heartbeats > 0, 5000);
-        // The recall was news once: a browser that comes now is shown the game without the ball.
+        // The recall was news once: a browser that comes now is shown the game without the ball,
+        // and the reveal marked as one it may not have seen the commitment of.
         auto late = JoinedFeed();
         QCOMPARE(late->Calls(),
                  (QJsonArray{QJsonArray{"reset", 90, 0, 1, "00ffee"},
-                             QJsonArray{"updateMainScreen", 88, 1, 2},
+                             QJsonArray{"updateMainScreen", 88, 1, 2}, RevealCall(true),
                              QJsonArray{"showSeal", "0123456789abcdef"}, BoardCall(2)}));
         // The programme over: the browsers are told, and one that comes now hears of no board.
         game_.PageShowPrizeBoard(PagePrizeBoard{});
-        QTRY_COMPARE_WITH_TIMEOUT(late->Calls().size(), 5, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(late->Calls().size(), 6, 10000);
         QCOMPARE(late->Calls().last(), QJsonValue(BoardCall(0)));
-        QCOMPARE(JoinedFeed()->Calls(), (QJsonArray{QJsonArray{"reset", 90, 0, 1, "00ffee"},
-                                                    QJsonArray{"updateMainScreen", 88, 1, 2},
-                                                    QJsonArray{"showSeal", "0123456789abcdef"}}));
+        QCOMPARE(JoinedFeed()->Calls(),
+                 (QJsonArray{QJsonArray{"reset", 90, 0, 1, "00ffee"},
+                             QJsonArray{"updateMainScreen", 88, 1, 2}, RevealCall(true),
+                             QJsonArray{"showSeal", "0123456789abcdef"}}));
     }
 
     // A board as big as a programme file could make it reaches the browsers within the bounds
@@ -393,7 +422,7 @@ private slots:
         game_.PageShowPrizeBoard(Board(3));
         PlaySomeGame();
         auto late = JoinedFeed();
-        QCOMPARE(late->frames.size(), std::size_t(2));
+        QCOMPARE(late->frames.size(), std::size_t(3));
         QJsonArray expected = SomeGameCatchUp();
         expected.append(QJsonArray{"showSeal", "0123456789abcdef"});
         expected.append(BoardCall(3));
@@ -411,7 +440,7 @@ private slots:
         game_.PageUpdateMainScreen(3, 4, 2);
         feed->frames.clear();
         feed->Open(Port());
-        QTRY_VERIFY_WITH_TIMEOUT(feed->frames.size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed->frames.size() >= 3, 10000);
         // A new number takes the checked coupon off the screen, as on every page.
         QJsonArray expected = SomeGameCatchUp();
         expected.removeLast();
@@ -429,8 +458,9 @@ private slots:
         QCOMPARE(server_->Game(), SomeGame());
     }
 
-    // The server's own address as a QR code, after the catch-up; it can be hidden.
-    void joinCodeFollowsTheCatchUp() {
+    // The server's own address as a QR code, after the catch-up, then how the phones mark the
+    // players' tickets; each is sent again only when it changes.
+    void standingFramesFollowTheCatchUp() {
         auto feed = JoinedFeed();
         const QJsonObject join = feed->frames.at(1).value("join").toObject();
         QCOMPARE(join.value("url").toString(), QString::fromStdString(server_->Url()));
@@ -439,9 +469,19 @@ private slots:
         QVERIFY(size >= 21);
         QCOMPARE(join.value("modules").toString().size(), size * size);
         QVERIFY(!join.value("modules").toString().contains(QRegularExpression("[^01]")));
+        const QJsonObject byHand{{"handMarking", true}}, byPhone{{"handMarking", false}};
+        QCOMPARE(feed->frames.at(2).value("tickets").toObject(), byPhone);
         game_.PageShowJoinCode(PageJoinCode{});
-        QTRY_COMPARE_WITH_TIMEOUT(feed->frames.size(), std::size_t(3), 5000);
-        QVERIFY(feed->frames.at(2).value("join").isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(feed->frames.size(), std::size_t(4), 5000);
+        QVERIFY(feed->frames.at(3).value("join").isNull());
+        server_->SetHandMarking(true);
+        server_->SetHandMarking(true);
+        QTRY_COMPARE_WITH_TIMEOUT(feed->frames.size(), std::size_t(5), 5000);
+        QCOMPARE(feed->frames.at(4).value("tickets").toObject(), byHand);
+        auto late = JoinedFeed();
+        QCOMPARE(late->frames.at(2).value("tickets").toObject(), byHand);
+        QTest::qWait(200);
+        QCOMPARE(feed->frames.size(), std::size_t(5));
     }
 
     void pagesAreServed_data() {
@@ -573,7 +613,7 @@ private slots:
 
     // What a phone is told for each coupon it asks for, with the series and setting of the row.
     void couponLookUps_data() {
-        QTest::addColumn<QString>("series"); // "75", "90" or "none"
+        QTest::addColumn<QString>("series"); // "75", "75 free middle", "90" or "none"
         QTest::addColumn<QList<int>>("inPlay");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("status");
@@ -584,14 +624,14 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(series) << inPlay << target
                                 << QByteArray(status) << body;
         };
-        row("whole series in play", "75", all, "/coupon/2", "200 OK",
-            R"({"coupon":2,"numberCount":75,"numbers":[6,7,8,9,10,11,12,13,14,15,16,17,18,19,)"
+        row("whole series in play", "75 free middle", all, "/coupon/2", "200 OK",
+            R"({"coupon":2,"numberCount":75,"freeMiddle":true,"numbers":[6,7,8,9,10,11,12,13,14,15,16,17,18,19,)"
             R"(20,21,22,23,24,25,26,27,28,29,30]})");
         row("in play", "75", {2, 3, 5, 5}, "/coupon/5", "200 OK",
-            R"({"coupon":5,"numberCount":75,"numbers":[15,16,17,18,19,20,21,22,23,24,25,26,)"
+            R"({"coupon":5,"numberCount":75,"freeMiddle":false,"numbers":[15,16,17,18,19,20,21,22,23,24,25,26,)"
             R"(27,28,29,30,31,32,33,34,35,36,37,38,39]})");
         row("90-number coupon", "90", all, "/coupon/1", "200 OK",
-            R"({"coupon":1,"numberCount":90,"numbers":[87,86,85,84,83,82,81,80,79,78,77,76,)"
+            R"({"coupon":1,"numberCount":90,"freeMiddle":false,"numbers":[87,86,85,84,83,82,81,80,79,78,77,76,)"
             R"(75,74,73]})");
         row("not in play", "75", {2, 3, 5, 5}, "/coupon/4", "404 Not Found",
             R"({"error":"not-in-play"})");
@@ -621,11 +661,12 @@ private slots:
         std::vector<std::pair<int, int>> ranges;
         for (qsizetype i = 0; i + 1 < inPlay.size(); i += 2)
             ranges.emplace_back(inPlay[i], inPlay[i + 1]);
+        const int count = series.startsWith(QStringLiteral("90")) ? 90 : 75;
         if (series == "none")
-            server_->SetCoupons(nullptr, 25, 75, ranges);
+            server_->SetCoupons(nullptr, 25, 75, ranges, false);
         else
-            server_->SetCoupons(SmallSeries(series.toInt()), series == "75" ? 25 : 15,
-                                series.toInt(), ranges);
+            server_->SetCoupons(SmallSeries(count), count == 75 ? 25 : 15, count, ranges,
+                                series.endsWith(QStringLiteral("free middle")));
         const QByteArray answer = LookUp("127.0.0.1", target);
         QCOMPARE(StatusLine(answer), "HTTP/1.1 " + status);
         QCOMPARE(Body(answer), body);
@@ -639,7 +680,7 @@ private slots:
     // back, while a phone at another address is answered. The bucket refills one a second, so
     // the asking may have earned one more for each second it took.
     void lookUpsAreBoundedPerAddress() {
-        server_->SetCoupons(SmallSeries(75), 25, 75, {});
+        server_->SetCoupons(SmallSeries(75), 25, 75, {}, false);
         QElapsedTimer asking;
         asking.start();
         int answered = 0;
@@ -674,7 +715,7 @@ private slots:
         HallServer::Options options = Options();
         options.limits.maxLookupsPerMinute = 6;
         StartServer(options);
-        server_->SetCoupons(SmallSeries(75), 25, 75, {});
+        server_->SetCoupons(SmallSeries(75), 25, 75, {}, false);
         for (int address = 2; address < 8; ++address) {
             const QByteArray source = "127.0.2." + QByteArray::number(address);
             QCOMPARE(StatusLine(LookUp(source.constData(), "/coupon/3")),
@@ -691,7 +732,7 @@ private slots:
         HallServer::Options options = Options();
         options.limits.lingerMs = 20000;
         StartServer(options);
-        server_->SetCoupons(SmallSeries(75), 25, 75, {});
+        server_->SetCoupons(SmallSeries(75), 25, 75, {}, false);
         const QByteArray request =
             "GET /coupon/1 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n\r\n";
         std::vector<std::unique_ptr<QTcpSocket>> guests;
@@ -707,7 +748,7 @@ private slots:
     // Asking for coupons, good or hostile, changes nothing of the game or of what the feed
     // hears; the next call the feed gets is the game's own.
     void couponLookUpsLeaveTheGameAlone() {
-        server_->SetCoupons(SmallSeries(75), 25, 75, {{1, 3}});
+        server_->SetCoupons(SmallSeries(75), 25, 75, {{1, 3}}, false);
         PlaySomeGame();
         auto watcher = JoinedFeed();
         watcher->frames.clear();
@@ -737,7 +778,8 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
                 server_->SetCoupons(i % 2 ? first : second, 25, 75,
                                     i % 3 ? std::vector<std::pair<int, int>>{}
-                                          : std::vector<std::pair<int, int>>{{1, 5}});
+                                          : std::vector<std::pair<int, int>>{{1, 5}},
+                                    false);
             }
         });
         QString mixed;
@@ -751,13 +793,13 @@ private slots:
         stop = true;
         window.join();
         QVERIFY2(mixed.isEmpty(), qPrintable(mixed));
-        server_->SetCoupons(first, 25, 75, {});
+        server_->SetCoupons(first, 25, 75, {}, false);
         server_->Stop();
         std::string error;
         QVERIFY2(server_->Start("127.0.0.1", 0, &error), error.c_str());
         QCOMPARE(Body(LookUp("127.0.0.2", "/coupon/5")),
-                 R"({"coupon":5,"numberCount":75,"numbers":[)" + QByteArray("1,").repeated(24) +
-                     "1]}");
+                 R"({"coupon":5,"numberCount":75,"freeMiddle":false,"numbers":[)" +
+                     QByteArray("1,").repeated(24) + "1]}");
     }
 
     // A request head that never ends, or comes a byte at a time, is cut off in time.
@@ -1139,12 +1181,12 @@ private slots:
         QCOMPARE(server_->Url(), "http://127.0.0.1:" + std::to_string(port) + "/");
         feed->frames.clear();
         feed->Open(port);
-        QTRY_VERIFY_WITH_TIMEOUT(feed->frames.size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed->frames.size() >= 3, 10000);
         QJsonArray expected = SomeGameCatchUp();
         expected.removeLast();
         expected.append(QJsonArray{"updateMainScreen", 3, 4, 2});
         QCOMPARE(feed->Calls(), expected);
-        QVERIFY(feed->frames.back().value("join").isObject());
+        QVERIFY(feed->frames.at(1).value("join").isObject());
     }
 
     void machineAddressesAreListenable() {

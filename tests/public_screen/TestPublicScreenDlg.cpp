@@ -12,6 +12,7 @@
 #include "Placement.h"
 #include "PrizeBoardJson.h"
 #include "PublicScreenDlg.h"
+#include "RevealJson.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -89,6 +90,22 @@ private:
                 .object();
         return QStringLiteral("showPrizeBoard ") +
                QString::fromUtf8(QJsonDocument(QJsonArray{board}).toJson(QJsonDocument::Compact));
+    }
+
+    // A 75-number game given up: 1, 2, …, 75.
+    static PageReveal SomeReveal() {
+        PageReveal reveal{75, std::string(32, 'a'), {}, std::string(64, 'b')};
+        for (int n = 1; n <= 75; ++n)
+            reveal.sequence.push_back(n);
+        return reveal;
+    }
+    // As the page receives it: "showReveal [{...}]".
+    static QString RevealSeen(bool late) {
+        const QJsonObject reveal =
+            QJsonDocument::fromJson(QByteArray::fromStdString(RevealJson(SomeReveal(), late)))
+                .object();
+        return QStringLiteral("showReveal ") +
+               QString::fromUtf8(QJsonDocument(QJsonArray{reveal}).toJson(QJsonDocument::Compact));
     }
 
     static QRect PrimaryGeometry() { return QGuiApplication::primaryScreen()->geometry(); }
@@ -325,8 +342,9 @@ private slots:
         f.pages.PageShowRecall(23);
         f.pages.PageShowPrizeBoard(Board(3));
         f.pages.PageShowPrizeBoard(Board(0));
+        f.pages.PageShowReveal(SomeReveal());
         const QJsonArray calls = f.calls();
-        QCOMPARE(calls.size(), 9);
+        QCOMPARE(calls.size(), 10);
         auto args = [&](int i) { return calls[i].toObject()[QStringLiteral("args")].toArray(); };
         auto name = [&](int i) { return calls[i].toObject()[QStringLiteral("name")].toString(); };
         QCOMPARE(name(0), QStringLiteral("reset"));
@@ -359,6 +377,10 @@ private slots:
         QCOMPARE(board[QStringLiteral("pattern")].toObject()[QStringLiteral("masks")].toArray(),
                  (QJsonArray{31, 992}));
         QCOMPARE(args(8).at(0).toObject()[QStringLiteral("game")].toInt(), 0);
+        // The reveal as one object too, told as the game ends.
+        QCOMPARE(QStringLiteral("%1 ").arg(name(9)) +
+                     QString::fromUtf8(QJsonDocument(args(9)).toJson(QJsonDocument::Compact)),
+                 RevealSeen(false));
     }
 
     void noCallUnlessCreatedAndActive() {
@@ -504,7 +526,7 @@ private slots:
                            QStringLiteral("showTicket [\"1,2\",\"0,2\",0,44]")};
         QTest::newRow("whole game, 90 numbers")
             << Calls([](PageFanOut& d) {
-                   d.PageShowGame(PageGame{90, "", {88, 3, 90}, 3, std::nullopt, "", {}});
+                   d.PageShowGame(PageGame{90, "", {88, 3, 90}, 3, std::nullopt, "", {}, {}});
                })
             << QStringList{QStringLiteral("reset [90,0,1,\"\"]"),
                            QStringLiteral("updateMainScreen [88,1,3]"),
@@ -528,6 +550,18 @@ private slots:
                })
             << QStringList{QStringLiteral("reset [90,0,1,\"11ee\"]"),
                            QStringLiteral("updateMainScreen [88,1,1]"),
+                           QStringLiteral("showSeal [\"1a2b3c4d5e6f7a8b\"]")};
+        // The reveal before it, marked: a reloaded page may never have seen that commitment.
+        QTest::newRow("reveal of the game before")
+            << Calls([](PageFanOut& d) {
+                   d.PageReset(75, "00ff");
+                   d.PageUpdateMainScreen(7, 1, 1);
+                   d.PageShowReveal(SomeReveal());
+                   d.PageShowSeal("1a2b3c4d5e6f7a8b");
+                   d.PageReset(90, "11ee");
+               })
+            << QStringList{QStringLiteral("reset [90,0,1,\"11ee\"]"),
+                           QStringLiteral("updateMainScreen [-1,0,1]"), RevealSeen(true),
                            QStringLiteral("showSeal [\"1a2b3c4d5e6f7a8b\"]")};
         QTest::newRow("seal before any game")
             << Calls([](PageFanOut& d) { d.PageShowSeal("1a2b3c4d5e6f7a8b"); })
@@ -605,7 +639,7 @@ private slots:
         f.pages.PageUpdateMainScreen(9, 2, 1);
         // Runs while the catch-up's calls are still on their way to the page.
         QTimer::singleShot(0, &f.owner, [&] { f.pages.PageUpdateMainScreen(11, 3, 1); });
-        f.pages.PageShowGame(PageGame{75, "", {7, 9}, 1, std::nullopt, "", {}});
+        f.pages.PageShowGame(PageGame{75, "", {7, 9}, 1, std::nullopt, "", {}, {}});
         QTRY_COMPARE(f.dlg.Game().drawn, (std::vector<int>{7, 9, 11}));
         const QString shown = QStringLiteral(
             "document.getElementById('number').textContent + '|' + "
@@ -615,15 +649,25 @@ private slots:
     }
 
     // The whole game on a page that lacks a function: one box for the lot, the rest shown. The
-    // seal, the recall and the prize board are optional: a page without showSeal, showRecall or
-    // showPrizeBoard adds no box.
+    // seal, the recall, the prize board and the reveal are optional: a page without showSeal,
+    // showRecall, showPrizeBoard or showReveal adds no box.
     void wholeGameOnAnOldPageReportsOnce() {
         Fixture f(QStringLiteral("no_ticket"));
         QVERIFY(f.open(1, false));
         f.forgetCalls();
         MessageBoxCatcher boxes;
-        f.pages.PageShowGame(PageGame{
-            75, "", {4, 5}, 1, PageTicket{"4,5", "1,2", true, 9}, "1a2b3c4d5e6f7a8b", Board(2)});
+        PageReveal reveal{75, std::string(32, 'a'), {}, std::string(64, 'b')};
+        for (int n = 1; n <= 75; ++n)
+            reveal.sequence.push_back(n);
+        f.pages.PageShowGame(PageGame{75,
+                                      "",
+                                      {4, 5},
+                                      1,
+                                      PageTicket{"4,5", "1,2", true, 9},
+                                      "1a2b3c4d5e6f7a8b",
+                                      Board(2),
+                                      reveal});
+        f.pages.PageShowReveal(reveal);
         f.pages.PageShowSeal("0123456789abcdef");
         f.pages.PageShowRecall(5);
         f.pages.PageShowPrizeBoard(Board(3));

@@ -36,6 +36,8 @@ std::string Describe(const PageGame& g) {
         text += " seal '" + g.seal + "'";
     if (g.board.game > 0)
         text += " board " + std::to_string(g.board.game) + "/" + std::to_string(g.board.games);
+    if (g.reveal.numberCount > 0)
+        text += " reveal " + std::to_string(g.reveal.numberCount);
     return text;
 }
 
@@ -73,6 +75,11 @@ public:
         shown.Board(board);
         After();
     }
+    void PageShowReveal(const PageReveal& reveal) override {
+        calls.push_back("reveal " + std::to_string(reveal.numberCount));
+        shown.Reveal(reveal);
+        After();
+    }
 
     std::vector<std::string> calls;
     PageGameRecord shown;
@@ -92,7 +99,7 @@ PageTicket Ticket(int coupon, bool winner = false) {
 
 // One step of the game, as the operator window passes it on.
 struct Step {
-    enum Kind { Reset, Update, ShowTicket, ShowSeal, ShowBoard } kind;
+    enum Kind { Reset, Update, ShowTicket, ShowSeal, ShowBoard, ShowReveal } kind;
     int a = 0, b = 0, c = 0;
     std::vector<int> drawn;
     std::string text; // the reset's commitment, or the seal
@@ -130,6 +137,17 @@ Step BoardStep(int game, int games) {
     return {Step::ShowBoard, game, games, 0, {}, {}};
 }
 
+// A game of `n` numbers given up (1, 2, …, n); one of a count no game has is not whole.
+PageReveal RevealOf(int n) {
+    PageReveal reveal{n, std::string(32, 'c'), {}, std::string(64, 'd')};
+    for (int i = 1; i <= std::min(n, 90); ++i)
+        reveal.sequence.push_back(i);
+    return reveal;
+}
+Step RevealStep(int n) {
+    return {Step::ShowReveal, n, 0, 0, {}, {}};
+}
+
 void Play(PageFanOut& pages, const Step& step) {
     switch (step.kind) {
     case Step::Reset:
@@ -146,6 +164,9 @@ void Play(PageFanOut& pages, const Step& step) {
         break;
     case Step::ShowBoard:
         pages.PageShowPrizeBoard(Board(step.a, step.b));
+        break;
+    case Step::ShowReveal:
+        pages.PageShowReveal(RevealOf(step.a));
         break;
     }
 }
@@ -184,14 +205,15 @@ TEST_P(FanOutTable, EveryPageGetsTheCallsAndShowsTheGame) {
 
 PageGame Game(int n, std::string commitment, std::vector<int> drawn, int row,
               std::optional<PageTicket> ticket = std::nullopt, std::string seal = "",
-              PagePrizeBoard board = {}) {
+              PagePrizeBoard board = {}, PageReveal reveal = {}) {
     return PageGame{n,
                     std::move(commitment),
                     std::move(drawn),
                     row,
                     std::move(ticket),
                     std::move(seal),
-                    std::move(board)};
+                    std::move(board),
+                    std::move(reveal)};
 }
 
 const char* const kSeal = "1a2b3c4d5e6f7a8b";
@@ -311,6 +333,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {ResetStep(75), BoardStep(12, 12), BoardStep(0, 12)},
                   {"reset 75 ''", "board 12/12", "board 0/0"},
                   Game(75, "", {}, 1)},
+        // A game's end: its sequence is given up, then sealed; like the seal the reveal stays
+        // for a late page while the next game runs.
+        FanOutRow{"RevealStaysOverTheNextGame",
+                  {ResetStep(75, "aa"), Update(7, 1, 1, {7}), RevealStep(75), SealStep(kSeal),
+                   ResetStep(90, "bb"), Update(88, 1, 1, {88})},
+                  {"reset 75 'aa'", "update 7 1 1", "reveal 75", "seal '1a2b3c4d5e6f7a8b'",
+                   "reset 90 'bb'", "update 88 1 1"},
+                  Game(90, "bb", {88}, 1, std::nullopt, kSeal, {}, RevealOf(75))},
+        // A reveal that is not whole is not passed on: no page could check it.
+        FanOutRow{"BrokenRevealIsNone",
+                  {ResetStep(75, "aa"), RevealStep(80), RevealStep(91)},
+                  {"reset 75 'aa'"},
+                  Game(75, "aa", {}, 1)},
         // A stored game resumed under a board: the whole game carries it.
         FanOutRow{"ResumedGameUnderABoard",
                   {BoardStep(2, 5), ResetStep(75, "cc"), Update(33, 2, 1, {20, 33})},
@@ -374,6 +409,8 @@ TEST_P(CatchUpTable, BoardOnlyWhileAProgrammeIsPlayed) {
     for (const PageCall& call : calls) {
         if (const auto* seal = std::get_if<PageSealCall>(&call))
             tail.push_back("seal " + seal->seal);
+        else if (const auto* reveal = std::get_if<PageRevealCall>(&call))
+            tail.push_back(reveal->late ? "late reveal" : "reveal");
         else if (const auto* board = std::get_if<PagePrizeBoard>(&call))
             tail.push_back("board " + std::to_string(board->game));
         else
@@ -402,6 +439,11 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUpRow{"BoardAfterTheSeal",
                    Game(90, "", {}, 1, std::nullopt, kSeal, Board(5, 5)),
                    {std::string("seal ") + kSeal, "board 5"}},
+        // The last game's reveal comes to a late page marked: it may never have seen that
+        // game's commitment.
+        CatchUpRow{"RevealBeforeTheSeal",
+                   Game(75, "", {7}, 1, std::nullopt, kSeal, Board(2, 5), RevealOf(75)),
+                   {"late reveal", std::string("seal ") + kSeal, "board 2"}},
         CatchUpRow{"GameZeroIsNoBoard", Game(75, "", {7}, 1, std::nullopt, "", Board(0, 5)), {}}),
     [](const ::testing::TestParamInfo<CatchUpRow>& info) { return std::string(info.param.name); });
 

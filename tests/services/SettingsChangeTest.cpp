@@ -74,11 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   false,
                   {"Setting changed: free middle off -> on"}},
-        ChangeRow{"BallSource", [](Settings& s) { s.ball_source = 1; }, true, false, false, false,
+        ChangeRow{"BallSource",
+                  [](Settings& s) { s.ball_source = 1; },
+                  true,
+                  false,
+                  false,
+                  false,
                   {"Setting changed: ball source this computer's draw -> the hall's ball "
                    "machine"}},
-        ChangeRow{"BoardClickAsks", [](Settings& s) { s.confirm_board_entry = 0; }, false, false,
-                  false, false, {"Setting changed: board click asks on -> off"}},
+        ChangeRow{"BoardClickAsks",
+                  [](Settings& s) { s.confirm_board_entry = 0; },
+                  false,
+                  false,
+                  false,
+                  false,
+                  {"Setting changed: board click asks on -> off"}},
         ChangeRow{"NoAnimation",
                   [](Settings& s) { s.disable_animation = 1; },
                   true,
@@ -127,6 +137,7 @@ TEST(SettingsChangeHallServer, FollowsItsOwnKeys) {
         [](Settings& s) { s.hall_server = 1; },
         [](Settings& s) { s.hall_server_port = 9000; },
         [](Settings& s) { s.hall_server_address = "127.0.0.1"; },
+        [](Settings& s) { s.phone_hand_marking = 1; },
     };
     for (const auto& edit : edits) {
         Settings after = before;

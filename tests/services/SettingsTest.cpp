@@ -83,6 +83,7 @@ TEST_F(SettingsFile, FreshSaveWritesEveryKeyInSaveOrder) {
     s.hall_server = 1;
     s.hall_server_port = 1024;
     s.hall_server_address = "192.168.1.10";
+    s.phone_hand_marking = 1;
     ASSERT_TRUE(s.SaveSettings());
     EXPECT_EQ(TestFolders::ReadFile(File()), TestFolders::NewFileLines("[common]\n"
                                                                        "max_called_numbers=90\n"
@@ -105,7 +106,8 @@ TEST_F(SettingsFile, FreshSaveWritesEveryKeyInSaveOrder) {
                                                                        "hall_server=1\n"
                                                                        "hall_server_port=1024\n"
                                                                        "hall_server_address="
-                                                                       "192.168.1.10\n"));
+                                                                       "192.168.1.10\n"
+                                                                       "phone_hand_marking=1\n"));
 
     const Settings back;
     EXPECT_EQ(back.max_called_numbers, 90);
@@ -123,6 +125,7 @@ TEST_F(SettingsFile, FreshSaveWritesEveryKeyInSaveOrder) {
     EXPECT_EQ(back.disable_animation, 1);
     EXPECT_EQ(back.coupons_in_play, "1-500, 1201-1300");
     EXPECT_EQ(back.hall_server, 1);
+    EXPECT_EQ(back.phone_hand_marking, 1);
     EXPECT_EQ(back.hall_server_port, 1024);
     EXPECT_EQ(back.hall_server_address, "192.168.1.10");
     EXPECT_TRUE(back == s);

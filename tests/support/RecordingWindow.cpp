@@ -252,6 +252,11 @@ void RecordingWindow::PageShowSeal(const std::string& seal) {
     Record("page showSeal " + seal);
 }
 
+void RecordingWindow::PageShowReveal(const PageReveal& reveal) {
+    Record("page showReveal " + std::to_string(reveal.numberCount) + " " + reveal.nonce + " " +
+           reveal.commitment);
+}
+
 void RecordingWindow::PageShowRecall(int ball) {
     Record("page showRecall " + std::to_string(ball));
 }

@@ -83,6 +83,8 @@ public:
     void PageShowSeal(const std::string& seal) override;
     void PageShowRecall(int ball) override;
     void PageShowPrizeBoard(const PagePrizeBoard& board) override;
+    // "page showReveal 75 <nonce> <commitment>".
+    void PageShowReveal(const PageReveal& reveal) override;
     void ShowProgrammeStage(const PagePrizeBoard& board) override;
     bool SwitchNumberCount(int numberCount) override;
     void ShowWinningNow(int count, const std::vector<int>& first) override;

@@ -58,11 +58,13 @@ TEST_P(WholeGameTest, WinnerOnEveryRowThenANewGame) {
         window.events(),
         ElementsAre("forgetKeys", "enable CancelNumber=0", "enable ShowDrawnNumbers=0",
                     "enable Draw=1", "public enable=1", "log Game commitment: " + commitment,
-                    "log Ball source: this computer's draw", "log Game rules: " + n + " numbers, free middle off, no number limit",
-                    "log Coupon series: (none), not read", "ballSource computer", "page reset " + n, "public show",
-                    "text PreviousNumber=-", "text DrawnCount=-", "text CurrentNumber=-",
-                    "text LetterName=-", "repaintBoard", "clearCouponPanel", "rebuildBoard " + n,
-                    "text WinnersList=", "text CurrentRow=1", "text CheckResult=-", "focusCoupon"));
+                    "log Ball source: this computer's draw",
+                    "log Game rules: " + n + " numbers, free middle off, no number limit",
+                    "log Coupon series: (none), not read", "ballSource computer", "page reset " + n,
+                    "public show", "text PreviousNumber=-", "text DrawnCount=-",
+                    "text CurrentNumber=-", "text LetterName=-", "repaintBoard", "clearCouponPanel",
+                    "rebuildBoard " + n, "text WinnersList=", "text CurrentRow=1",
+                    "text CheckResult=-", "focusCoupon"));
     EXPECT_EQ(state.max_row, c.rows);
     std::vector<int> sorted = state.randomizer_numbers;
     std::sort(sorted.begin(), sorted.end());
@@ -154,6 +156,8 @@ TEST_P(WholeGameTest, WinnerOnEveryRowThenANewGame) {
     EXPECT_NE(state.commitment_nonce, oldNonce);
     ExpectInOrder({"log Starting new game", "ask Are you sure you want to start a new game?",
                    "text NumberLimit=0", "forgetKeys", "enable Draw=1", "public enable=1", reveal,
+                   // and so are the pages, to check the commitment they showed
+                   "page showReveal " + n + " " + oldNonce + " " + commitment,
                    "log " + DrawCommitment::CommitmentMessage(state), "page reset " + n,
                    "clearCouponPanel", "rebuildBoard " + n,
                    "text WinnersList=", "text CurrentRow=1", "text CheckResult=-", "focusCoupon"});

@@ -49,7 +49,8 @@ Map Snapshot(const Settings& s) {
             {"hall_server_port", QString::number(s.hall_server_port)},
             {"hall_server_address", QString::fromStdString(s.hall_server_address)},
             {"ball_source", QString::number(s.ball_source)},
-            {"confirm_board_entry", QString::number(s.confirm_board_entry)}};
+            {"confirm_board_entry", QString::number(s.confirm_board_entry)},
+            {"phone_hand_marking", QString::number(s.phone_hand_marking)}};
 }
 
 // "key=value;key=value" over a snapshot.
@@ -82,6 +83,7 @@ void Apply(Settings& s, const QString& changes) {
     s.hall_server_address = m["hall_server_address"].toStdString();
     s.ball_source = m["ball_source"].toInt();
     s.confirm_board_entry = m["confirm_board_entry"].toInt();
+    s.phone_hand_marking = m["phone_hand_marking"].toInt();
 }
 
 // What the change brings with it, by name: "restart reread screen language", any of them, or
@@ -121,7 +123,8 @@ int ControlNamed(const QString& name) {
                                         {"port", CSettingsDlg::IDC_HALL_PORT},
                                         {"address", CSettingsDlg::IDC_HALL_ADDRESS},
                                         {"ballSource", CSettingsDlg::IDC_BALL_SOURCE},
-                                        {"confirmBoard", CSettingsDlg::IDC_CONFIRM_BOARD_ENTRY}};
+                                        {"confirmBoard", CSettingsDlg::IDC_CONFIRM_BOARD_ENTRY},
+                                        {"handMarking", CSettingsDlg::IDC_PHONE_HAND_MARKING}};
     return ids.value(name, 0);
 }
 
@@ -433,6 +436,8 @@ private slots:
             << "hall";
         QTest::newRow("hall server on all addresses") << "hall_server_address=127.0.0.1"
             << "address=0" << "hall_server_address=" << "hall";
+        QTest::newRow("players mark by hand") << "hall_server=1" << "handMarking=1"
+            << "phone_hand_marking=1" << "hall";
         QTest::newRow("hall server address gone, kept") << "hall_server_address=192.0.2.7" << ""
             << "" << "none";
         QTest::newRow("balls from the hall's machine") << "" << "ballSource=1" << "ball_source=1"
