@@ -21,6 +21,7 @@
 #include "Placement.h"
 #include "PrizeBoardJson.h"
 #include "PublicScreenWindow.h"
+#include "RevealJson.h"
 #include "Settings.h"
 
 namespace zorvi {
@@ -302,9 +303,13 @@ std::pair<QString, QJsonArray> ScriptCall(const PageCall& call, int animationOff
         }
         std::pair<QString, QJsonArray> operator()(const PagePrizeBoard& b) const {
             // The feed's own text, so both page kinds get the same object.
-            const std::string json = PrizeBoardJson(b);
-            return {QStringLiteral("showPrizeBoard"),
-                    QJsonArray{QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()}};
+            return {QStringLiteral("showPrizeBoard"), QJsonArray{Object(PrizeBoardJson(b))}};
+        }
+        std::pair<QString, QJsonArray> operator()(const PageRevealCall& c) const {
+            return {QStringLiteral("showReveal"), QJsonArray{Object(RevealJson(c.reveal, c.late))}};
+        }
+        static QJsonObject Object(const std::string& json) {
+            return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
         }
     };
     return std::visit(Encode{animationOff}, call);
@@ -370,6 +375,15 @@ void PublicScreenDlg::PageShowPrizeBoard(const PagePrizeBoard& board) {
     }
 }
 
+void PublicScreenDlg::PageShowReveal(const PageReveal& reveal) {
+    // Optional as the seal is: a page without showReveal checks nothing, and nobody is told.
+    if (PageCallable()) {
+        const auto [name, args] =
+            ScriptCall(PageRevealCall{reveal, false}, settings_.disable_animation);
+        PageScriptBridge(page_.data()).CallPageScript(name, args);
+    }
+}
+
 void PublicScreenDlg::SendJoinCode() {
     if (!PageCallable())
         return;
@@ -402,10 +416,11 @@ void PublicScreenDlg::ShowWholeGame(bool report) {
     QPointer<PublicScreenDlg> self(this);
     for (const PageCall& call : WholeGameCalls()) {
         const auto [name, args] = ScriptCall(call, settings_.disable_animation);
-        // The seal and the prize board are optional: a page without showSeal or
-        // showPrizeBoard is not an error.
+        // The reveal, the seal and the prize board are optional: a page without showReveal,
+        // showSeal or showPrizeBoard is not an error.
         if (std::holds_alternative<PageSealCall>(call) ||
-            std::holds_alternative<PagePrizeBoard>(call)) {
+            std::holds_alternative<PagePrizeBoard>(call) ||
+            std::holds_alternative<PageRevealCall>(call)) {
             PageScriptBridge(page_.data()).CallPageScript(name, args);
             continue;
         }

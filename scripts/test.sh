@@ -33,7 +33,7 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0" \
 ZORVI_KILL_ROUNDS=60 \
 ctest --test-dir build/sanitize --output-on-failure -j "$JOBS" \
-    -E '^(voices_build|program_folder_prepare|served_page_tests)$'
+    -E '^(voices_build|program_folder_prepare|served_page_tests|phone_tickets_tests)$'
 
 echo "== fuzzers"
 ./scripts/fuzz.sh "${ZORVI_FUZZ_SECONDS:-15}"

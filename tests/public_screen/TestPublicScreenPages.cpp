@@ -120,8 +120,8 @@ private slots:
         Page page(lang);
         QVERIFY(WaitForDocument(&page.view));
 
-        // Only the three functions are global, and the optional join code, seal, recall and
-        // prize board.
+        // Only the three functions are global, and the optional join code, seal, recall, prize
+        // board and reveal.
         const QJsonArray globals =
             RunScriptJson(page.view.page(),
                           QStringLiteral("Object.getOwnPropertyNames(window).filter(function(k){"
@@ -132,8 +132,8 @@ private slots:
         QCOMPARE(globals,
                  (QJsonArray{QStringLiteral("reset"), QStringLiteral("showJoinCode"),
                              QStringLiteral("showPrizeBoard"), QStringLiteral("showRecall"),
-                             QStringLiteral("showSeal"), QStringLiteral("showTicket"),
-                             QStringLiteral("updateMainScreen")}));
+                             QStringLiteral("showReveal"), QStringLiteral("showSeal"),
+                             QStringLiteral("showTicket"), QStringLiteral("updateMainScreen")}));
         // Loaded from a file, the page never shows the lost connection of a served page.
         QVERIFY(
             RunScript(page.view.page(), QStringLiteral("document.getElementById('offline').hidden"))
@@ -285,6 +285,34 @@ private slots:
         QCOMPARE(page.text(QStringLiteral("#seal")), QString());
         QCOMPARE(page.text(QStringLiteral("#commitment")),
                  QStringLiteral("Commitment e1fe467e7c3680e8"));
+    }
+
+    // The players' window checks a finished game's reveal with the page's own SHA-256, in the
+    // program's browser engine: the game 1, 2, ..., 75 with its real commitment, called in order,
+    // is verified; the same reveal against other numbers called is not.
+    void revealCheckedInTheWindow() {
+        Page page(QStringLiteral("fi"));
+        QVERIFY(WaitForDocument(&page.view));
+        const QString commitment =
+            QStringLiteral("69f40466d776389dd622ee3449669337a3510f1cbff689dcbc154b091360a0f6");
+        QJsonArray sequence;
+        for (int n = 1; n <= 75; ++n)
+            sequence.append(n);
+        const QJsonObject reveal{
+            {QStringLiteral("numberCount"), 75},
+            {QStringLiteral("nonce"), QStringLiteral("00112233445566778899aabbccddeeff")},
+            {QStringLiteral("sequence"), sequence},
+            {QStringLiteral("commitment"), commitment},
+            {QStringLiteral("late"), false}};
+        page.call(QStringLiteral("reset"), {75, 0, 1, commitment.left(16)});
+        for (int n = 1; n <= 3; ++n)
+            page.call(QStringLiteral("updateMainScreen"), {n, n, 1});
+        page.call(QStringLiteral("showReveal"), {reveal});
+        QCOMPARE(page.text(QStringLiteral("#verified")), QStringLiteral("Numerot varmennettu"));
+        page.call(QStringLiteral("updateMainScreen"), {9, 4, 1});
+        page.call(QStringLiteral("showReveal"), {reveal});
+        QCOMPARE(page.text(QStringLiteral("#verified")),
+                 QStringLiteral("Numeroita EI varmennettu: ne eivät ole arvotut numerot"));
     }
 
     // A withdrawn ball is told for a while (shortened here), then goes by itself and leaves

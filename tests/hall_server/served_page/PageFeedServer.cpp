@@ -135,6 +135,23 @@ void PageFeedServer::Answer(QTcpSocket* socket, const QByteArray& head) {
                            {QStringLiteral("t"), QDateTime::currentMSecsSinceEpoch()}}));
         if (!join_.isUndefined())
             Push(socket, Json({{QStringLiteral("join"), join_}}));
+        if (!tickets_.isUndefined())
+            Push(socket, Json({{QStringLiteral("tickets"), tickets_}}));
+        return;
+    }
+    static const QRegularExpression lookUp(QStringLiteral("^/coupon/([1-9][0-9]{0,5})$"));
+    if (const auto coupon = lookUp.match(path); coupon.hasMatch()) {
+        const int n = coupon.captured(1).toInt();
+        const int asks = ++coupon_asks_[n];
+        const Coupon answer = coupons_.value(n, Coupon{404, R"({"error":"not-in-series"})"});
+        const bool busy = answer.busyFirst && asks == 1;
+        const int status = busy ? 429 : answer.status;
+        const QByteArray body = busy ? QByteArray(R"({"error":"too-many"})") : answer.body;
+        socket->write("HTTP/1.1 " + QByteArray::number(status) +
+                      " Answer\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n" +
+                      (busy ? "Retry-After: 1\r\n" : "") + "Connection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
         return;
     }
     static const QRegularExpression page(QStringLiteral("^/(fi|se|en)/(public_screen\\.htm)?$"));
@@ -150,6 +167,10 @@ void PageFeedServer::Answer(QTcpSocket* socket, const QByteArray& head) {
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
     socket->disconnectFromHost();
+}
+
+void PageFeedServer::SetCoupon(int n, int status, const QByteArray& body, bool busyFirst) {
+    coupons_.insert(n, Coupon{status, body, busyFirst});
 }
 
 void PageFeedServer::Push(QTcpSocket* socket, const QByteArray& text) {

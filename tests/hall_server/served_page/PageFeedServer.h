@@ -16,7 +16,8 @@ namespace zorvi::test {
 
 // A stand-in for the hall server that the test controls: serves the page at /fi/, /se/, /en/
 // and pushes frames to every browser on /ws (a plain RFC 6455 handshake and unmasked text
-// frames), with the heartbeat each second. A new browser gets `catchUp` as one batch.
+// frames), with the heartbeat each second. A new browser gets `catchUp` as one batch, then the
+// join and tickets frames when set. /coupon/<n> answers from a table the test fills.
 class PageFeedServer : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,12 @@ public:
     void SendRaw(const QByteArray& text);
     void SetCatchUp(const QJsonArray& calls) { catch_up_ = calls; }
     void SetJoin(const QJsonValue& join) { join_ = join; }
+    void SetTickets(const QJsonValue& tickets) { tickets_ = tickets; }
+    // The look-up's answer for coupon `n`; a coupon not in the table gets 404 not-in-series.
+    // `busyFirst`: the first ask gets 429 with Retry-After 1, as a server at its bound answers.
+    void SetCoupon(int n, int status, const QByteArray& body, bool busyFirst = false);
+    // How many times each coupon was asked for.
+    int CouponAsks(int n) const { return coupon_asks_.value(n); }
     // No heartbeat while set: the connection stays open but says nothing.
     void SetSilent(bool silent) { silent_ = silent; }
 
@@ -55,6 +62,14 @@ private:
     QList<QPointer<QTcpSocket>> browsers_;
     QJsonArray catch_up_;
     QJsonValue join_ = QJsonValue::Undefined;
+    QJsonValue tickets_ = QJsonValue::Undefined;
+    struct Coupon {
+        int status = 404;
+        QByteArray body;
+        bool busyFirst = false;
+    };
+    QHash<int, Coupon> coupons_;
+    QHash<int, int> coupon_asks_;
     bool silent_ = false;
     int connections_ = 0;
     QStringList requests_;

@@ -9,8 +9,10 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "BingoHelpers.h"
+#include "DrawCommitment.h"
 #include "DrawSource.h"
 #include "GameCommands.h"
 #include "HallServer.h"
@@ -23,34 +25,12 @@
 #include "PageFeedServer.h"
 #include "PrizeBoardJson.h"
 #include "ProgramState.h"
+#include "ServedPageCalls.h"
 #include "Settings.h"
 
 namespace zorvi::test {
 
 namespace {
-
-QJsonArray Call(const QString& name, const QJsonArray& args) {
-    QJsonArray call{name};
-    for (const QJsonValue& a : args)
-        call.append(a);
-    return call;
-}
-
-// A batch of calls. (Braces around one QJsonArray would copy it rather than nest it.)
-QJsonArray Batch(std::initializer_list<QJsonArray> calls) {
-    QJsonArray batch;
-    for (const QJsonArray& c : calls)
-        batch.append(c);
-    return batch;
-}
-
-QJsonArray Reset(int count, int animationOff = 1, const QString& commitment = QString()) {
-    return Call(QStringLiteral("reset"), {count, 0, animationOff, commitment});
-}
-
-QJsonArray Update(int current, int count, int row) {
-    return Call(QStringLiteral("updateMainScreen"), {current, count, row});
-}
 
 // A 75-number coupon whose middle row is drawn.
 QJsonArray Ticket(bool winner, int coupon) {
@@ -178,12 +158,6 @@ QImage WithPalette(const QImage& image) {
         table << qRgb(int(bin.r / bin.count), int(bin.g / bin.count), int(bin.b / bin.count));
     }
     return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
-}
-
-QString Quoted(const QString& text) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
-        .chopped(1)
-        .mid(1);
 }
 
 } // namespace
@@ -834,6 +808,21 @@ private slots:
         board.called = 12;
         if (prized)
             catchUp.append(BoardCall(board));
+        // The last game's reveal, checked: "Numbers verified" beside its seal.
+        std::vector<int> order(75);
+        std::iota(order.begin(), order.end(), 1);
+        QJsonArray sequence;
+        for (const int n : order)
+            sequence.append(n);
+        const std::string nonce = "00112233445566778899aabbccddeeff";
+        catchUp.prepend(
+            Call(QStringLiteral("showReveal"),
+                 {QJsonObject{{QStringLiteral("numberCount"), 75},
+                              {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+                              {QStringLiteral("sequence"), sequence},
+                              {QStringLiteral("commitment"),
+                               QString::fromStdString(DrawCommitment::Commitment(order, nonce))},
+                              {QStringLiteral("late"), true}}}));
         server_->SetCatchUp(catchUp);
         server_->SetJoin(JoinFrame(QStringLiteral("http://192.168.100.200:8765/")));
         QVERIFY(Open());
@@ -849,23 +838,24 @@ private slots:
                                         "'#prize-jackpot','#prize-pattern i'")
                        : QString();
             const QString selectors =
-                ticket
-                    ? QStringLiteral("['#tgrid .tcell','#verdict','#coupon','#joincode',"
-                                     "'#commitment','#seal'%1]")
-                          .arg(prize)
-                    : QStringLiteral("['#board .cell','#board .head','#ball','#number','#letter',"
-                                     "'#row','#count','#prevballs .mini','#joincode',"
-                                     "'#joinurl','#commitment','#seal'%1%2]")
-                          .arg(recall ? QStringLiteral(",'#recall','#recall b','#recall span'")
-                                      : QString(),
-                               prize);
+                ticket ? QStringLiteral("['#tgrid .tcell','#verdict','#coupon','#joincode',"
+                                        "'#commitment','#seal','#verified','#mine-open'%1]")
+                             .arg(prize)
+                       : QStringLiteral(
+                             "['#board .cell','#board .head','#ball','#number','#letter',"
+                             "'#row','#count','#prevballs .mini','#joincode',"
+                             "'#joinurl','#commitment','#seal','#verified','#mine-open'%1%2]")
+                             .arg(recall ? QStringLiteral(",'#recall','#recall b','#recall span'")
+                                         : QString(),
+                                  prize);
             // The commitment and the seal are small on purpose; each is checked against every
             // box that matters instead, the board (and the ticket over it) above all.
             const QJsonValue faults = b().Evaluate(
                 QStringLiteral(
                     "(function(sels,minFont){var W=innerWidth,H=innerHeight,bad=[];"
                     "var code=document.getElementById('joincode').getBoundingClientRect();"
-                    "var small={'#joincode':1,'#joinurl':1,'#ball':1,'#commitment':1,'#seal':1};"
+                    "var small={'#joincode':1,'#joinurl':1,'#ball':1,'#commitment':1,'#seal':1,"
+                    "'#verified':1,'#mine-open':1};"
                     "function over(a,b){return a.left<b.right&&a.right>b.left&&a.top<b.bottom&&"
                     "a.bottom>b.top;}"
                     "sels.forEach(function(sel){document.querySelectorAll(sel).forEach("
@@ -880,11 +870,11 @@ private slots:
                     "if(sel!=='#joincode'&&sel!=='#joinurl'&&over(r,code))"
                     "bad.push(n+' under the join code');"
                     "});});"
-                    "['#commitment','#seal'].forEach(function(sel){"
+                    "['#commitment','#seal','#verified','#mine-open'].forEach(function(sel){"
                     "var el=document.querySelector(sel),r=el.getBoundingClientRect();"
                     "if(!el.textContent)bad.push(sel+' not shown');"
                     "['#board','#prev','#info .fact','#ball','#joincode','#commitment','#seal',"
-                    "'#prize']"
+                    "'#verified','#mine-open','#prize']"
                     ".forEach(function(o){if(o===sel)return;"
                     "document.querySelectorAll(o).forEach(function(x,i){"
                     "if(over(r,x.getBoundingClientRect()))bad.push(sel+' over '+o+'#'+i);});});"

@@ -1,0 +1,661 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <numeric>
+#include <random>
+
+#include "BingoCoupon.h"
+#include "DrawCommitment.h"
+#include "HallServer.h"
+#include "HallService.h"
+#include "HeadlessChromium.h"
+#include "LogSink.h"
+#include "PageFanOut.h"
+#include "PageFeedServer.h"
+#include "ServedPageCalls.h"
+#include "Settings.h"
+#include "WinPattern.h"
+
+namespace zorvi::test {
+
+namespace {
+
+constexpr int kFirst = 751; // the strip the player holds: 751 to 756
+constexpr int kStrip = 6;
+const char* const kNonce = "00112233445566778899aabbccddeeff";
+
+// A series of `count` coupons as the hall's files hold them, from a fixed seed. 75 numbers:
+// five of each column's fifteen, row by row, the middle a number too. 90 numbers: three rows of
+// five in five of the nine columns by tens. Coupon 753 repeats a number, as a damaged file
+// may: only its first square counts.
+std::vector<std::uint8_t> Series(int numberCount, int count) {
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> bytes;
+    for (int c = 1; c <= count; ++c) {
+        std::vector<int> coupon;
+        if (numberCount == 75) {
+            coupon.assign(25, 0);
+            for (int column = 0; column < 5; ++column) {
+                std::vector<int> pool(15);
+                std::iota(pool.begin(), pool.end(), column * 15 + 1);
+                std::shuffle(pool.begin(), pool.end(), random);
+                for (int row = 0; row < 5; ++row)
+                    coupon[std::size_t(row * 5 + column)] = pool[std::size_t(row)];
+            }
+        } else {
+            // Each column's numbers shuffled: 1-9, 10-19, ..., 80-90.
+            std::vector<std::vector<int>> columns(9);
+            for (int n = 1; n <= 90; ++n)
+                columns[std::size_t(n == 90 ? 8 : n / 10)].push_back(n);
+            for (auto& column : columns)
+                std::shuffle(column.begin(), column.end(), random);
+            for (int row = 0; row < 3; ++row) {
+                std::vector<int> pick(9);
+                std::iota(pick.begin(), pick.end(), 0);
+                std::shuffle(pick.begin(), pick.end(), random);
+                pick.resize(5);
+                std::sort(pick.begin(), pick.end());
+                for (const int column : pick)
+                    coupon.push_back(columns[std::size_t(column)][std::size_t(row)]);
+            }
+        }
+        if (c == kFirst + 2)
+            coupon[5] = coupon[0];
+        bytes.insert(bytes.end(), coupon.begin(), coupon.end());
+    }
+    return bytes;
+}
+
+std::vector<int> Shuffled(int numberCount, unsigned seed) {
+    std::vector<int> sequence(static_cast<std::size_t>(numberCount));
+    std::iota(sequence.begin(), sequence.end(), 1);
+    std::mt19937 random(seed);
+    std::shuffle(sequence.begin(), sequence.end(), random);
+    return sequence;
+}
+
+// How many squares the best of `masks` still needs, counted here on its own: a number marks
+// the first square that holds it, the free middle is marked. -1 with no mask.
+int ToGo(const BingoCoupon& coupon, const std::vector<int>& drawn, bool freeMiddle,
+         const std::vector<std::uint32_t>& masks) {
+    std::uint32_t marked = 0;
+    for (std::uint32_t p = 0; p < coupon.size(); ++p) {
+        const int value = coupon.Number(p);
+        const bool first = std::find(coupon.data(), coupon.data() + p, value) == coupon.data() + p;
+        if (first && std::find(drawn.begin(), drawn.end(), value) != drawn.end())
+            marked |= 1u << p;
+    }
+    if (freeMiddle && coupon.size() == 25)
+        marked |= 1u << 12;
+    int best = -1;
+    for (const std::uint32_t mask : masks) {
+        const int missing = std::popcount(mask & ~marked);
+        best = best < 0 ? missing : std::min(best, missing);
+    }
+    return best;
+}
+
+QString Coupons(const QList<int>& coupons) {
+    QStringList out;
+    for (const int c : coupons)
+        out << QString::number(c);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The players' own tickets on the served page, in headless chromium: entered, fetched from the
+// look-up, marked through a game, the alert, marking by hand, what the browser keeps, and the
+// check of a finished game's reveal.
+class TestPhoneTickets : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HeadlessChromium> browser_;
+    std::unique_ptr<PageFeedServer> server_;
+    QList<double> ticketsMs_; // the page's own time from a draw to its tickets drawn
+
+    HeadlessChromium& b() { return *browser_; }
+
+    QString Text(const QString& selector) {
+        return b()
+            .Evaluate(QStringLiteral("(function(e){return e?e.textContent:null;})("
+                                     "document.querySelector(%1))")
+                          .arg(Quoted(selector)))
+            .toString();
+    }
+    bool Shown(const QString& id) {
+        return b()
+            .Evaluate(QStringLiteral("!document.getElementById(%1).hidden").arg(Quoted(id)))
+            .toBool();
+    }
+    bool Open(const QString& url) {
+        return b().Navigate(url) &&
+               b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length>0"
+                                          "&&!document.getElementById('mine-open').hidden"));
+    }
+    // Types the list into the tickets' entry and asks for it, as a player does.
+    void Enter(const QString& list) {
+        b().Evaluate(QStringLiteral("document.getElementById('mine-open').click();"
+                                    "document.getElementById('mine-entry').value=%1;"
+                                    "document.getElementById('mine-form').requestSubmit();")
+                         .arg(Quoted(list)));
+    }
+    // Waits until `count` tickets are shown, none of them still being fetched.
+    bool TicketsShown(int count) {
+        return b().WaitFor(QStringLiteral("(function(){var t=document.querySelectorAll('#mine-list "
+                                          ".tk');return t.length===%1&&[].every.call(t,function(e)"
+                                          "{return e.querySelector('.tk-togo').textContent!==%2;});"
+                                          "})()")
+                               .arg(count)
+                               .arg(Quoted(QStringLiteral("Fetching\u2026"))));
+    }
+    // The tickets as shown, best first: [coupon, to go (-1: none), bingo].
+    QJsonArray Tickets() {
+        return b()
+            .Evaluate(QStringLiteral(
+                "[].map.call(document.querySelectorAll('#mine-list .tk'),function(e){"
+                "return [+e.getAttribute('data-coupon'),e.hasAttribute('data-togo')?"
+                "+e.getAttribute('data-togo'):-1,e.classList.contains('tk-bingo')];})"))
+            .toArray();
+    }
+    void Tap(int coupon, int square) {
+        b().Evaluate(QStringLiteral("document.querySelector('#mine-list .tk[data-coupon=\"%1\"] "
+                                    ".sq[data-sq=\"%2\"]').click()")
+                         .arg(coupon)
+                         .arg(square));
+    }
+    int Marked(int coupon) {
+        return b()
+            .Evaluate(QStringLiteral("document.querySelectorAll('#mine-list .tk[data-coupon=\"%1\"]"
+                                     " .sq.m').length")
+                          .arg(coupon))
+            .toInt();
+    }
+    bool Drawn(int number, int count) {
+        return b().WaitFor(
+            QStringLiteral("document.getElementById('mine-last').textContent===%1")
+                .arg(Quoted(QStringLiteral("Last %1 \u00b7 %2 called").arg(number).arg(count))));
+    }
+
+private slots:
+    void initTestCase() {
+        browser_ = std::make_unique<HeadlessChromium>();
+        QString why;
+        QVERIFY2(browser_->Start(&why), qPrintable(why));
+        // ZORVI_CPU_THROTTLE=4 runs the page as a slower phone would, to measure it.
+        const int slower = qEnvironmentVariableIntValue("ZORVI_CPU_THROTTLE");
+        if (slower > 1)
+            b().Command(QStringLiteral("Emulation.setCPUThrottlingRate"),
+                        {{QStringLiteral("rate"), slower}});
+    }
+
+    void init() {
+        server_ = std::make_unique<PageFeedServer>(QStringLiteral(ZORVI_PAGE_FILE));
+        QVERIFY(server_->Start());
+        QVERIFY(b().SetViewport(390, 844, true));
+    }
+
+    void cleanup() {
+        b().Evaluate(QStringLiteral("try{localStorage.clear();}catch(e){}"));
+        b().Navigate(QStringLiteral("about:blank"));
+        server_.reset();
+    }
+
+    void cleanupTestCase() {
+        browser_.reset();
+        if (!ticketsMs_.isEmpty()) {
+            std::sort(ticketsMs_.begin(), ticketsMs_.end());
+            qInfo(
+                "a draw to six tickets judged and drawn, on the page: %lld draws, median %.2f ms, "
+                "p99 %.2f ms, max %.2f ms",
+                static_cast<long long>(ticketsMs_.size()), ticketsMs_[ticketsMs_.size() / 2],
+                ticketsMs_[ticketsMs_.size() * 99 / 100], ticketsMs_.last());
+        }
+    }
+
+    // A strip of six on a phone through a whole game fed by the real hall server: after every
+    // number each ticket's "to go" matches a count made here, they stand best first, and the
+    // alert shows exactly when the hall's coupon check says BINGO, naming those coupons, and on
+    // no other number. The hall moves on to the next row only after every other win, so tickets
+    // that stay complete without the last number are seen too. At the end the page checks the
+    // game's reveal.
+    void followsAWholeGame_data() {
+        QTest::addColumn<int>("numberCount");
+        QTest::addColumn<bool>("freeMiddle");
+        QTest::addColumn<bool>("corners"); // four corners on a programme's prize board
+        QTest::newRow("75, rows, free middle") << 75 << true << false;
+        QTest::newRow("75, four corners of the programme") << 75 << false << true;
+        QTest::newRow("90, rows") << 90 << false << false;
+    }
+    void followsAWholeGame() {
+        QFETCH(int, numberCount);
+        QFETCH(bool, freeMiddle);
+        QFETCH(bool, corners);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("en")) &&
+                QFile::copy(QStringLiteral(ZORVI_PAGE_FILE),
+                            root.filePath(QStringLiteral("en/public_screen.htm"))));
+        Settings settings{Settings::NoLoad{}};
+        settings.language = 2;
+        settings.hall_server = 1;
+        settings.hall_server_address = "127.0.0.1";
+        settings.hall_server_port = 0;
+        struct : LogSink {
+            void WriteLog(const std::string&) override {}
+        } log;
+        PageFanOut game;
+        HallService service(settings, game, log, HallServer::Options{root.path(), HallLimits{}});
+        service.Apply();
+        HallServer& hall = service.Server();
+        QVERIFY(hall.Running());
+        const std::uint32_t size = numberCount == 75 ? 25 : 15;
+        const auto bytes =
+            std::make_shared<const std::vector<std::uint8_t>>(Series(numberCount, 800));
+        hall.SetCoupons(bytes, size, numberCount, {{kFirst, kFirst + kStrip - 1}}, freeMiddle);
+
+        const std::vector<int> sequence = Shuffled(numberCount, corners ? 11u : 5u);
+        const std::string commitment = DrawCommitment::Commitment(sequence, kNonce);
+        game.PageReset(numberCount, commitment.substr(0, 16));
+        game.PageUpdateMainScreen(-1, 0, 1);
+        WinPattern pattern = WinPatterns::Rows(1, numberCount);
+        if (corners) {
+            pattern = *WinPatterns::Find("four_corners", numberCount);
+            PagePrizeBoard board;
+            board.game = 1;
+            board.games = 1;
+            board.stage = 1;
+            board.stages = 1;
+            board.pattern = PagePattern{
+                {"Neljä kulmaa", "Fyra hörn", "Four corners"}, pattern.squares, pattern.masks};
+            game.PageShowPrizeBoard(board);
+        }
+        QVERIFY(Open(QString::fromStdString(hall.Url()) + QStringLiteral("en/")));
+        Enter(QStringLiteral("%1-%2").arg(kFirst).arg(kFirst + kStrip - 1));
+        QVERIFY(TicketsShown(kStrip));
+        QVERIFY(!Shown(QStringLiteral("alarm")));
+
+        std::vector<int> drawn;
+        int row = 1;
+        int wins = 0;
+        int missedWins = 0;
+        const int rows = numberCount == 75 ? 5 : 3;
+        for (const int number : sequence) {
+            drawn.push_back(number);
+            game.PageUpdateMainScreen(number, int(drawn.size()), row);
+            QVERIFY(Drawn(number, int(drawn.size())));
+            ticketsMs_ << b().Evaluate(QStringLiteral("Number(document.documentElement."
+                                                      "getAttribute('data-tickets-ms'))"))
+                              .toDouble();
+            // What the hall's coupon check says of each coupon, and the order the page owes.
+            QList<int> winners;
+            std::vector<std::tuple<int, int, int>> expected; // rank, coupon, to go
+            for (int c = kFirst; c < kFirst + kStrip; ++c) {
+                const BingoCoupon coupon(bytes->data() + std::size_t(c - 1) * size, size);
+                const bool bingo = coupon.HoldsPattern(pattern, drawn, freeMiddle ? 1 : 0);
+                const int toGo = ToGo(coupon, drawn, freeMiddle, pattern.masks);
+                if (bingo)
+                    winners << c;
+                expected.emplace_back(bingo ? -1 : toGo, c, toGo);
+            }
+            std::sort(expected.begin(), expected.end());
+            QJsonArray want;
+            for (const auto& [rank, c, toGo] : expected)
+                want.append(QJsonArray{c, toGo, rank < 0});
+            const QString at = QStringLiteral("number %1 (%2 drawn, row %3)")
+                                   .arg(number)
+                                   .arg(drawn.size())
+                                   .arg(row);
+            QVERIFY2(
+                Tickets() == want,
+                qPrintable(
+                    at + QStringLiteral(": ") +
+                    QString::fromUtf8(QJsonDocument(Tickets()).toJson(QJsonDocument::Compact)) +
+                    QStringLiteral(" instead of ") +
+                    QString::fromUtf8(QJsonDocument(want).toJson(QJsonDocument::Compact))));
+            QCOMPARE(Shown(QStringLiteral("alarm")), !winners.isEmpty());
+            if (winners.isEmpty())
+                continue;
+            QCOMPARE(Text(QStringLiteral("#alarm")),
+                     (winners.size() == 1 ? QStringLiteral("BINGO!Coupon %1 \u2014 call it now!")
+                                          : QStringLiteral("BINGO!Coupons %1 \u2014 call it now!"))
+                         .arg(Coupons(winners)));
+            // Every other win the hall plays on at the same row: the winners stay complete, but
+            // no later number is theirs.
+            ++wins;
+            if (wins % 2 == 0 && !corners) {
+                if (++row > rows)
+                    break;
+                pattern = WinPatterns::Rows(row, numberCount);
+                game.PageUpdateMainScreen(number, int(drawn.size()), row);
+                QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('row').textContent==="
+                                                   "'Row %1'")
+                                        .arg(row)));
+            } else {
+                ++missedWins;
+            }
+        }
+        QVERIFY2(wins >= 2 && missedWins >= 1, "the game should hold wins of both kinds");
+
+        // The game ends: its reveal reaches the phone, which checks it itself.
+        game.PageShowReveal(PageReveal{numberCount, kNonce, sequence, commitment});
+        QVERIFY(
+            b().WaitFor(QStringLiteral("document.getElementById('verified').textContent!==''")));
+        QCOMPARE(Text(QStringLiteral("#verified")), QStringLiteral("Numbers verified"));
+        settings.hall_server = 0;
+        service.Apply();
+    }
+
+    // Halls that forbid marking on the phones: the player marks called numbers only, "Catch up"
+    // marks them all, and the alert waits for the player's own mark of the winning number. The
+    // marks and the tickets outlive a reload; a new game clears the marks; damaged storage is
+    // survived.
+    void handMarkingAndReload() {
+        // Coupon 5's first row: 1, 16, 31, 46, 61.
+        QJsonArray numbers;
+        for (int i = 0; i < 25; ++i)
+            numbers.append((i % 5) * 15 + i / 5 + 1);
+        server_->SetCoupon(5, 200,
+                           QJsonDocument(QJsonObject{{QStringLiteral("coupon"), 5},
+                                                     {QStringLiteral("numberCount"), 75},
+                                                     {QStringLiteral("freeMiddle"), false},
+                                                     {QStringLiteral("numbers"), numbers}})
+                               .toJson(QJsonDocument::Compact));
+        server_->SetTickets(QJsonObject{{QStringLiteral("handMarking"), true}});
+        const QString game = QStringLiteral("0a1b2c3d4e5f6a7b");
+        QJsonArray calls = Batch({Reset(75, 1, game), Update(-1, 0, 1)});
+        server_->SetCatchUp(calls);
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        Enter(QStringLiteral("5"));
+        QVERIFY(TicketsShown(1));
+        QVERIFY(Shown(QStringLiteral("mine-catchup")));
+
+        int count = 0;
+        const auto draw = [&](int n) {
+            calls.append(Update(n, ++count, 1));
+            server_->SendCalls(Batch({Update(n, count, 1)}));
+            return Drawn(n, count);
+        };
+        QVERIFY(draw(1) && draw(16) && draw(31));
+        QCOMPARE(Marked(5), 0); // nothing marks itself
+        Tap(5, 0);
+        Tap(5, 15); // 4: not called, so no mark
+        QCOMPARE(Marked(5), 1);
+        b().Evaluate(QStringLiteral("document.getElementById('mine-catchup').click()"));
+        QCOMPARE(Marked(5), 3);
+        QVERIFY(draw(46) && draw(61));
+        // The row is complete on the last number, but the player has not marked 46 and 61 yet.
+        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QCOMPARE(Tickets(), (QJsonArray{QJsonArray{5, 2, false}}));
+        Tap(5, 3);
+        QVERIFY(!Shown(QStringLiteral("alarm")));
+        Tap(5, 4);
+        QVERIFY(Shown(QStringLiteral("alarm")));
+        QCOMPARE(Text(QStringLiteral("#alarm-text")),
+                 QStringLiteral("Coupon 5 \u2014 call it now!"));
+        b().Evaluate(QStringLiteral("document.getElementById('alarm').click()"));
+        QVERIFY(!Shown(QStringLiteral("alarm")));
+        // Unmarked and marked again: the alert came once for this coupon and number.
+        Tap(5, 4);
+        Tap(5, 4);
+        QVERIFY(!Shown(QStringLiteral("alarm")));
+
+        // A reload: the same game comes back, and with it the player's tickets and marks.
+        server_->SetCatchUp(calls);
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        QVERIFY(TicketsShown(1));
+        QVERIFY(Drawn(61, 5));
+        QCOMPARE(Marked(5), 5);
+        QCOMPARE(server_->CouponAsks(5), 2); // asked again for the game the page came back to
+
+        // A new game: the marks of the last one go.
+        server_->SendCalls(Batch(
+            {Reset(75, 1, QStringLiteral("ffeeddccbbaa9988")), Update(-1, 0, 1), Update(1, 1, 1)}));
+        QVERIFY(Drawn(1, 1));
+        QCOMPARE(Marked(5), 0);
+
+        // Storage damaged by hand or by another page: the page starts with no tickets.
+        b().Evaluate(QStringLiteral(
+            "localStorage.setItem('zorvi.tickets.entry','5-');"
+            "localStorage.setItem('zorvi.tickets.coupons','{\"5\":{\"numbers\":[1,2');"
+            "localStorage.setItem('zorvi.tickets.marks','[null]');"));
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='5'")));
+        QCOMPARE(Tickets(), QJsonArray());
+        QCOMPARE(Text(QStringLiteral("#mine-open")), QStringLiteral("My tickets"));
+        b().Evaluate(QStringLiteral(
+            "localStorage.setItem('zorvi.tickets.entry','5');"
+            "localStorage.setItem('zorvi.tickets.coupons','{\"5\":{\"numberCount\":75,"
+            "\"numbers\":[999]}}');"));
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        QVERIFY(TicketsShown(1)); // the damaged coupon asked for again
+        QVERIFY(Tickets().at(0).toArray().at(1).toInt() >= 0);
+    }
+
+    // What the look-up answers, as the player reads it; a server at its bound is asked again
+    // after the time it names; each coupon is asked for once. Entries the page refuses leave the
+    // list as it was.
+    void lookUpAnswers() {
+        const auto coupon = [](int n) {
+            QJsonArray numbers;
+            for (int i = 0; i < 25; ++i)
+                numbers.append((i % 5) * 15 + (i / 5 + n) % 15 + 1);
+            return QJsonDocument(QJsonObject{{QStringLiteral("coupon"), n},
+                                             {QStringLiteral("numberCount"), 75},
+                                             {QStringLiteral("freeMiddle"), true},
+                                             {QStringLiteral("numbers"), numbers}})
+                .toJson(QJsonDocument::Compact);
+        };
+        server_->SetCoupon(11, 200, coupon(11));
+        server_->SetCoupon(13, 404, R"({"error":"not-in-play"})");
+        server_->SetCoupon(14, 503, R"({"error":"no-series"})");
+        server_->SetCoupon(15, 200, coupon(15), true);
+        server_->SetCoupon(16, 400, R"({"error":"malformed"})");
+        server_->SetCoupon(17, 200, "{\"coupon\":17,\"numberCount\":75,\"numbers\":[1,2,3]}");
+        server_->SetCatchUp(Batch({Reset(75), Update(-1, 0, 1)}));
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        Enter(QStringLiteral("11-17"));
+        QVERIFY(TicketsShown(7));
+        const struct {
+            int coupon;
+            const char* says;
+        } answers[] = {
+            {11, "4 to go"},
+            {12, "Not in this series"},
+            {13, "Not in play"},
+            {14, "The hall has no coupon series"},
+            {15, "4 to go"},
+            {16, "Not a coupon number"},
+            {17, "No answer from the hall's server"},
+        };
+        for (const auto& a : answers) {
+            QCOMPARE(
+                Text(QStringLiteral("#mine-list .tk[data-coupon=\"%1\"] .tk-togo").arg(a.coupon)),
+                QString::fromUtf8(a.says));
+            QCOMPARE(server_->CouponAsks(a.coupon), a.coupon == 15 ? 2 : 1);
+        }
+
+        const struct {
+            const char* entry;
+            const char* note;
+        } refused[] = {
+            {"abc", "Not a coupon number: abc"},
+            {"0", "Not a coupon number: 0"},
+            {"1000000", "Not a coupon number: 1000000"},
+            {"5-", "Not a coupon number: 5-"},
+            {"1-37", "At most 36 tickets"},
+            {"900000-1", "At most 36 tickets"},
+        };
+        for (const auto& r : refused) {
+            Enter(QString::fromUtf8(r.entry));
+            QCOMPARE(Text(QStringLiteral("#mine-note")), QString::fromUtf8(r.note));
+            QCOMPARE(Tickets().size(), 7);
+        }
+        // A range written backwards, and repeats, are what the player meant.
+        Enter(QStringLiteral("15-11, 11"));
+        QVERIFY(TicketsShown(5));
+        Enter(QString());
+        QVERIFY(b().WaitFor(QStringLiteral("!document.querySelector('#mine-list .tk')")));
+        QCOMPARE(Text(QStringLiteral("#mine-note")), QStringLiteral("List cleared"));
+    }
+
+    // A finished game's reveal checked by the page: a real one passes; a tampered order, a
+    // commitment the page never showed, numbers other than those called, or a broken object
+    // fail, saying why. A page that joins afterwards checks the digest and shows its digits.
+    void revealIsChecked_data() {
+        QTest::addColumn<QString>("tamper");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("says");
+        const QString no = QStringLiteral("Numbers NOT verified: ");
+        QTest::newRow("real") << QString() << false << QStringLiteral("Numbers verified");
+        QTest::newRow("late") << QString() << true << QStringLiteral("Numbers verified (%1)");
+        QTest::newRow("two numbers swapped")
+            << QStringLiteral("swap") << false
+            << no + QStringLiteral("they do not give the commitment");
+        QTest::newRow("swapped, late") << QStringLiteral("swap") << true
+                                       << no + QStringLiteral("they do not give the commitment");
+        QTest::newRow("another game's commitment")
+            << QStringLiteral("other") << false
+            << no + QStringLiteral("not the commitment shown before the game");
+        QTest::newRow("other numbers called")
+            << QStringLiteral("called") << false << no + QStringLiteral("not the numbers called");
+        QTest::newRow("a number twice")
+            << QStringLiteral("twice") << false << no + QStringLiteral("the reveal is damaged");
+        QTest::newRow("short nonce")
+            << QStringLiteral("nonce") << false << no + QStringLiteral("the reveal is damaged");
+    }
+    void revealIsChecked() {
+        QFETCH(QString, tamper);
+        QFETCH(bool, late);
+        QFETCH(QString, says);
+        std::vector<int> sequence = Shuffled(75, 3);
+        std::string commitment = DrawCommitment::Commitment(sequence, kNonce);
+        const QString shown = QString::fromStdString(commitment.substr(0, 16));
+        QJsonArray catchUp = Batch({Reset(75, 1, shown)});
+        for (int i = 0; i < 10; ++i)
+            catchUp.append(Update(sequence[std::size_t(i)], i + 1, 1));
+        if (tamper == QStringLiteral("called"))
+            catchUp.append(Update(sequence[20], 11, 1)); // the 11th called is not the 11th drawn
+        server_->SetCatchUp(catchUp);
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='%1'")
+                                .arg(tamper == QStringLiteral("called") ? 11 : 10)));
+
+        QString nonce = QString::fromLatin1(kNonce);
+        if (tamper == QStringLiteral("swap"))
+            std::swap(sequence[30], sequence[31]);
+        if (tamper == QStringLiteral("twice"))
+            sequence[40] = sequence[41];
+        if (tamper == QStringLiteral("nonce"))
+            nonce.chop(2);
+        if (tamper == QStringLiteral("other")) {
+            sequence = Shuffled(75, 4);
+            commitment = DrawCommitment::Commitment(sequence, kNonce);
+        }
+        QJsonArray order;
+        for (const int n : sequence)
+            order.append(n);
+        const QJsonObject reveal{{QStringLiteral("numberCount"), 75},
+                                 {QStringLiteral("nonce"), nonce},
+                                 {QStringLiteral("sequence"), order},
+                                 {QStringLiteral("commitment"), QString::fromStdString(commitment)},
+                                 {QStringLiteral("late"), late}};
+        server_->SendCalls(Batch({Call(QStringLiteral("showReveal"), {reveal})}));
+        QVERIFY(
+            b().WaitFor(QStringLiteral("document.getElementById('verified').textContent!==''")));
+        QCOMPARE(Text(QStringLiteral("#verified")),
+                 says.contains(QStringLiteral("%1")) ? says.arg(shown) : says);
+        // It stays through the next game, as the seal does, until the next reveal.
+        server_->SendCalls(Batch({Reset(90, 1, QStringLiteral("1234")), Update(-1, 0, 1)}));
+        QVERIFY(
+            b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length===90")));
+        QCOMPARE(Text(QStringLiteral("#verified")),
+                 says.contains(QStringLiteral("%1")) ? says.arg(shown) : says);
+    }
+
+    // Six tickets on the phones of the hall, 5 x 5 and 90-number ones: every number inside the
+    // screen's width, none cut, big enough to read; the alert inside the screen.
+    void ticketsFitAPhone_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("numberCount");
+        for (const int count : {75, 90}) {
+            const QByteArray game = count == 75 ? " 75" : " 90";
+            QTest::newRow("390x844" + game) << 390 << 844 << count;
+            QTest::newRow("360x640" + game) << 360 << 640 << count;
+        }
+    }
+    void ticketsFitAPhone() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, numberCount);
+        QVERIFY(b().SetViewport(width, height, true));
+        const std::uint32_t size = numberCount == 75 ? 25 : 15;
+        const std::vector<std::uint8_t> series = Series(numberCount, kFirst + kStrip);
+        for (int c = kFirst; c < kFirst + kStrip; ++c) {
+            QJsonArray numbers;
+            for (std::uint32_t p = 0; p < size; ++p)
+                numbers.append(series[std::size_t(c - 1) * size + p]);
+            server_->SetCoupon(
+                c, 200,
+                QJsonDocument(QJsonObject{{QStringLiteral("coupon"), c},
+                                          {QStringLiteral("numberCount"), numberCount},
+                                          {QStringLiteral("freeMiddle"), numberCount == 75},
+                                          {QStringLiteral("numbers"), numbers}})
+                    .toJson(QJsonDocument::Compact));
+        }
+        const std::vector<int> sequence = Shuffled(numberCount, 9);
+        QJsonArray catchUp = Batch({Reset(numberCount, 1, QStringLiteral("0123456789abcdef"))});
+        for (int i = 0; i < 30; ++i)
+            catchUp.append(Update(sequence[std::size_t(i)], i + 1, 1));
+        server_->SetCatchUp(catchUp);
+        QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
+        Enter(QStringLiteral("%1-%2").arg(kFirst).arg(kFirst + kStrip - 1));
+        QVERIFY(TicketsShown(kStrip));
+        b().Evaluate(QStringLiteral("document.getElementById('alarm-title').textContent='BINGO!';"
+                                    "document.getElementById('alarm-text').textContent="
+                                    "'Coupon 753, 754 \u2014 call it now!';"
+                                    "document.getElementById('alarm').hidden=false;"));
+        const QJsonValue faults = b().Evaluate(QStringLiteral(
+            "(function(){var W=innerWidth,H=innerHeight,bad=[];"
+            "var list=document.getElementById('mine-list');"
+            "if(list.scrollWidth>list.clientWidth+1)bad.push('list wider than the screen');"
+            "document.querySelectorAll('#mine-bar>*,#mine-form>*,#mine-tools>*,.tk,.tk-head>*,"
+            ".tk-grid i,#alarm b,#alarm span').forEach(function(el,i){"
+            "if(getComputedStyle(el).display==='none')return;"
+            "var r=el.getBoundingClientRect(),n=el.className||el.id||el.tagName;"
+            "if(r.left<-0.5||r.right>W+0.5)bad.push(n+'#'+i+' outside');"
+            "if(el.closest('#alarm')&&(r.top<-0.5||r.bottom>H+0.5))bad.push(n+' outside');"
+            "if(el.scrollWidth>el.clientWidth+1)bad.push(n+'#'+i+' text cut');"
+            "if(el.textContent&&parseFloat(getComputedStyle(el).fontSize)<12)"
+            "bad.push(n+'#'+i+' font '+getComputedStyle(el).fontSize);});"
+            "return bad;})()"));
+        QVERIFY2(faults.isArray(), "the measuring script failed");
+        QVERIFY2(faults.toArray().isEmpty(),
+                 qPrintable(QString::fromUtf8(
+                     QJsonDocument(faults.toArray()).toJson(QJsonDocument::Compact))));
+        const QString shots = qEnvironmentVariable("ZORVI_SERVED_SHOTS");
+        if (!shots.isEmpty()) {
+            b().Evaluate(QStringLiteral("document.getElementById('alarm').hidden=true"));
+            QDir().mkpath(shots);
+            QFile out(QStringLiteral("%1/tickets-%2x%3-%4.png")
+                          .arg(shots)
+                          .arg(width)
+                          .arg(height)
+                          .arg(numberCount));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(b().ScreenshotPng());
+        }
+    }
+};
+
+} // namespace zorvi::test
+
+QTEST_GUILESS_MAIN(zorvi::test::TestPhoneTickets)
+
+#include "TestPhoneTickets.moc"
