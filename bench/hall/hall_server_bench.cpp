@@ -1,6 +1,7 @@
 // The hall server's feed under load: browsers on 127.0.0.1, each call timed from the page call
 // to its arrival at every browser. Counters: latency p50 and p99 over all arrivals. Then 1,000
-// phones drawn to while they look up their coupons.
+// phones drawn to while they look up their coupons: the same counters over the draws made while
+// look-ups were being asked ("during_lookups_"), and how many look-ups were answered.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -79,16 +80,18 @@ Clock::time_point TimeOneDraw(zorvi::PageFanOut& game, std::vector<Browser>& bro
     }
 }
 
-void Report(benchmark::State& state, std::vector<double>& latenciesUs, int browsers) {
+// p50, p99 and max of the arrivals as counters, their names after `prefix`.
+void Report(benchmark::State& state, std::vector<double>& latenciesUs, int browsers,
+            const std::string& prefix = "") {
     std::sort(latenciesUs.begin(), latenciesUs.end());
     const auto at = [&](double q) {
         return latenciesUs.empty() ? 0.0
                                    : latenciesUs[std::size_t(q * double(latenciesUs.size() - 1))];
     };
     state.counters["browsers"] = browsers;
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = at(1.0);
+    state.counters[prefix + "p50_us"] = at(0.50);
+    state.counters[prefix + "p99_us"] = at(0.99);
+    state.counters[prefix + "max_us"] = at(1.0);
 }
 
 void BM_HallFeed(benchmark::State& state) {
@@ -247,27 +250,37 @@ void BM_DrawsWhilePhonesLookUp(benchmark::State& state) {
     LookUpStorm storm(server.Port(), lookUps);
     storm.Start(4);
     std::vector<double> latenciesUs;
+    std::vector<double> stormUs; // the arrivals of the draws made while look-ups were asked
     int number = 0;
+    int duringStorm = 0;
     for (auto _ : state) {
         const auto start = TimeOneDraw(game, browsers, ++number);
+        if (!storm.Done())
+            ++duringStorm;
+
         const auto slowest =
             std::max_element(browsers.begin(), browsers.end(),
                              [](const Browser& a, const Browser& b) { return a.last < b.last; });
-        for (const Browser& b : browsers)
-            latenciesUs.push_back(
-                std::chrono::duration<double, std::micro>(b.last - start).count());
+        const bool stormed = !storm.Done();
+        for (const Browser& b : browsers) {
+            const double us = std::chrono::duration<double, std::micro>(b.last - start).count();
+            latenciesUs.push_back(us);
+            if (stormed)
+                stormUs.push_back(us);
+        }
         state.SetIterationTime(std::chrono::duration<double>(slowest->last - start).count());
         const auto until = Clock::now() + std::chrono::milliseconds(250);
         while (Clock::now() < until)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    const bool overlapped = !storm.Done() || lookUps == 0;
     storm.Join();
     Report(state, latenciesUs, phones);
+    if (!stormUs.empty())
+        Report(state, stormUs, phones, "during_lookups_");
     state.counters["lookups_answered"] = storm.Answered();
     state.counters["lookups_refused"] = storm.Refused();
-    // 1 when the look-ups went on through every draw measured.
-    state.counters["storm_overlapped_all"] = overlapped ? 1 : 0;
+    // The draws that reached every phone while look-ups were still being asked.
+    state.counters["draws_during_lookups"] = duringStorm;
     for (Browser& b : browsers)
         b.socket->abort();
     server.Stop();
