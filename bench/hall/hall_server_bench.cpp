@@ -62,6 +62,38 @@ bool ConnectAll(const zorvi::HallServer& server, std::vector<Browser>& browsers)
     return true;
 }
 
+// A hall server on 127.0.0.1 with its game, and browsers on its feed. Every browser here comes
+// from 127.0.0.1: that address's share of the feeds is the whole.
+struct BenchHall {
+    QTemporaryDir pages;
+    zorvi::Settings settings{zorvi::Settings::NoLoad{}};
+    zorvi::PageFanOut game;
+    std::unique_ptr<zorvi::HallServer> server;
+    std::vector<Browser> browsers;
+
+    BenchHall() {
+        zorvi::HallServer::Options options;
+        options.htmlRoot = pages.path();
+        options.limits.maxFeedsPerAddress = options.limits.maxFeeds;
+        options.limits.maxWaitingPerAddress = options.limits.maxWaiting;
+        server = std::make_unique<zorvi::HallServer>(settings, game, options);
+        game.Register(server.get());
+    }
+    ~BenchHall() {
+        for (Browser& b : browsers)
+            b.socket->abort();
+        server->Stop();
+    }
+    // Starts the server and connects `count` browsers; empty, or why not.
+    std::string Open(int count) {
+        std::string error;
+        if (!server->Start("127.0.0.1", 0, &error))
+            return error;
+        browsers.resize(static_cast<std::size_t>(count));
+        return ConnectAll(*server, browsers) ? std::string() : "the browsers did not all connect";
+    }
+};
+
 // One draw, until every browser has it; when it was made.
 Clock::time_point TimeOneDraw(zorvi::PageFanOut& game, std::vector<Browser>& browsers, int number) {
     std::vector<int> before;
@@ -96,26 +128,13 @@ void Report(benchmark::State& state, std::vector<double>& latenciesUs, int brows
 
 void BM_HallFeed(benchmark::State& state) {
     const int count = int(state.range(0));
-    QTemporaryDir pages;
-    zorvi::Settings settings{zorvi::Settings::NoLoad{}};
-    zorvi::HallServer::Options options;
-    options.htmlRoot = pages.path();
-    // Every browser here comes from 127.0.0.1: that address's share is the whole.
-    options.limits.maxFeedsPerAddress = options.limits.maxFeeds;
-    options.limits.maxWaitingPerAddress = options.limits.maxWaiting;
-    zorvi::PageFanOut game;
-    zorvi::HallServer server(settings, game, options);
-    game.Register(&server);
-    std::string error;
-    if (!server.Start("127.0.0.1", 0, &error)) {
+    BenchHall hall;
+    if (const std::string error = hall.Open(count); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<Browser> browsers(static_cast<std::size_t>(count));
-    if (!ConnectAll(server, browsers)) {
-        state.SkipWithError("the browsers did not all connect");
-        return;
-    }
+    zorvi::PageFanOut& game = hall.game;
+    std::vector<Browser>& browsers = hall.browsers;
     game.PageReset(90, "");
 
     std::vector<double> latenciesUs;
@@ -131,9 +150,6 @@ void BM_HallFeed(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(slowest->last - start).count());
     }
     Report(state, latenciesUs, count);
-    for (Browser& b : browsers)
-        b.socket->abort();
-    server.Stop();
 }
 BENCHMARK(BM_HallFeed)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -220,34 +236,22 @@ private:
 void BM_DrawsWhilePhonesLookUp(benchmark::State& state) {
     const int lookUps = int(state.range(0));
     const int phones = 1000;
-    QTemporaryDir pages;
-    zorvi::Settings settings{zorvi::Settings::NoLoad{}};
-    zorvi::HallServer::Options options;
-    options.htmlRoot = pages.path();
-    options.limits.maxFeedsPerAddress = options.limits.maxFeeds;
-    options.limits.maxWaitingPerAddress = options.limits.maxWaiting;
-    zorvi::PageFanOut game;
-    zorvi::HallServer server(settings, game, options);
-    game.Register(&server);
+    BenchHall hall;
     // A series of 6,000 coupons, every one in play.
     std::vector<std::uint8_t> series(std::size_t(25) * 6000);
     for (std::size_t i = 0; i < series.size(); ++i)
         series[i] = std::uint8_t(1 + i % 75);
-    server.SetCoupons(std::make_shared<const std::vector<std::uint8_t>>(std::move(series)), 25, 75,
-                      {}, true);
-    std::string error;
-    if (!server.Start("127.0.0.1", 0, &error)) {
+    hall.server->SetCoupons(std::make_shared<const std::vector<std::uint8_t>>(std::move(series)),
+                            25, 75, {}, true);
+    if (const std::string error = hall.Open(phones); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<Browser> browsers(static_cast<std::size_t>(phones));
-    if (!ConnectAll(server, browsers)) {
-        state.SkipWithError("the phones did not all connect");
-        return;
-    }
+    zorvi::PageFanOut& game = hall.game;
+    std::vector<Browser>& browsers = hall.browsers;
     game.PageReset(75, "");
 
-    LookUpStorm storm(server.Port(), lookUps);
+    LookUpStorm storm(hall.server->Port(), lookUps);
     storm.Start(4);
     std::vector<double> latenciesUs;
     std::vector<double> stormUs; // the arrivals of the draws made while look-ups were asked
@@ -281,9 +285,6 @@ void BM_DrawsWhilePhonesLookUp(benchmark::State& state) {
     state.counters["lookups_refused"] = storm.Refused();
     // The draws that reached every phone while look-ups were still being asked.
     state.counters["draws_during_lookups"] = duringStorm;
-    for (Browser& b : browsers)
-        b.socket->abort();
-    server.Stop();
 }
 BENCHMARK(BM_DrawsWhilePhonesLookUp)
     ->Arg(0)

@@ -457,10 +457,15 @@ private slots:
         server_->SetCoupon(15, 200, coupon(15), true);
         server_->SetCoupon(16, 400, R"({"error":"malformed"})");
         server_->SetCoupon(17, 200, "{\"coupon\":17,\"numberCount\":75,\"numbers\":[1,2,3]}");
+        // A 90-number coupon in a 75-number game (a series changed under the page) counts for
+        // nothing until the hall answers for the game played.
+        server_->SetCoupon(18, 200,
+                           "{\"coupon\":18,\"numberCount\":90,\"numbers\":[1,12,23,34,45,"
+                           "2,13,24,35,46,3,14,25,36,47]}");
         server_->SetCatchUp(Batch({Reset(75), Update(-1, 0, 1)}));
         QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
-        Enter(QStringLiteral("11-17"));
-        QVERIFY(TicketsShown(7));
+        Enter(QStringLiteral("11-18"));
+        QVERIFY(TicketsShown(8));
         const struct {
             int coupon;
             const char* says;
@@ -472,6 +477,7 @@ private slots:
             {15, "4 to go"},
             {16, "Not a coupon number"},
             {17, "No answer from the hall's server"},
+            {18, "\u2014"},
         };
         for (const auto& a : answers) {
             QCOMPARE(
@@ -494,7 +500,7 @@ private slots:
         for (const auto& r : refused) {
             Enter(QString::fromUtf8(r.entry));
             QCOMPARE(Text(QStringLiteral("#mine-note")), QString::fromUtf8(r.note));
-            QCOMPARE(Tickets().size(), 7);
+            QCOMPARE(Tickets().size(), 8);
         }
         // A range written backwards, and repeats, are what the player meant.
         Enter(QStringLiteral("15-11, 11"));
