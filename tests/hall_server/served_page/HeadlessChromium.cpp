@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ChromiumFlags.h"
+#include "ServedPageCalls.h"
 
 namespace zorvi::test {
 
@@ -174,6 +175,22 @@ QJsonValue HeadlessChromium::Evaluate(const QString& expression) {
 
 bool HeadlessChromium::WaitFor(const QString& expression, int timeoutMs) {
     return Spin([&] { return Evaluate(expression).toBool(); }, timeoutMs);
+}
+
+QString HeadlessChromium::Text(const QString& selector) {
+    return Evaluate(QStringLiteral("(function(e){return e?e.textContent:'';})("
+                                   "document.querySelector(%1))")
+                        .arg(Quoted(selector)))
+        .toString();
+}
+
+int HeadlessChromium::Count(const QString& selector) {
+    return Evaluate(QStringLiteral("document.querySelectorAll(%1).length").arg(Quoted(selector)))
+        .toInt();
+}
+
+bool HeadlessChromium::Shown(const QString& id) {
+    return Evaluate(QStringLiteral("!document.getElementById(%1).hidden").arg(Quoted(id))).toBool();
 }
 
 bool HeadlessChromium::Navigate(const QString& url) {

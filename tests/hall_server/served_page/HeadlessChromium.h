@@ -32,6 +32,12 @@ public:
     // Polls the expression until it is true; false when the time runs out.
     bool WaitFor(const QString& expression, int timeoutMs = 10000);
 
+    // The page's DOM as tests ask of it: the text of the first element `selector` matches (empty
+    // when none does), how many elements it matches, and whether the element `id` is not hidden.
+    QString Text(const QString& selector);
+    int Count(const QString& selector);
+    bool Shown(const QString& id);
+
     bool Navigate(const QString& url);
     // The page's size as a device of that many CSS pixels, a phone when `mobile`.
     bool SetViewport(int width, int height, bool mobile);

@@ -17,6 +17,7 @@
 #include "LogSink.h"
 #include "PageFanOut.h"
 #include "PageFeedServer.h"
+#include "ServedHall.h"
 #include "ServedPageCalls.h"
 #include "Settings.h"
 #include "WinPattern.h"
@@ -122,18 +123,6 @@ private:
 
     HeadlessChromium& b() { return *browser_; }
 
-    QString Text(const QString& selector) {
-        return b()
-            .Evaluate(QStringLiteral("(function(e){return e?e.textContent:null;})("
-                                     "document.querySelector(%1))")
-                          .arg(Quoted(selector)))
-            .toString();
-    }
-    bool Shown(const QString& id) {
-        return b()
-            .Evaluate(QStringLiteral("!document.getElementById(%1).hidden").arg(Quoted(id)))
-            .toBool();
-    }
     bool Open(const QString& url) {
         return b().Navigate(url) &&
                b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length>0"
@@ -238,14 +227,8 @@ private slots:
         QFETCH(bool, freeMiddle);
         QFETCH(bool, corners);
         QTemporaryDir root;
-        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("en")) &&
-                QFile::copy(QStringLiteral(ZORVI_PAGE_FILE),
-                            root.filePath(QStringLiteral("en/public_screen.htm"))));
-        Settings settings{Settings::NoLoad{}};
-        settings.language = 2;
-        settings.hall_server = 1;
-        settings.hall_server_address = "127.0.0.1";
-        settings.hall_server_port = 0;
+        QVERIFY(PageFolder(root));
+        Settings settings = HallSettings();
         struct : LogSink {
             void WriteLog(const std::string&) override {}
         } log;
@@ -278,7 +261,7 @@ private slots:
         QVERIFY(Open(QString::fromStdString(hall.Url()) + QStringLiteral("en/")));
         Enter(QStringLiteral("%1-%2").arg(kFirst).arg(kFirst + kStrip - 1));
         QVERIFY(TicketsShown(kStrip));
-        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QVERIFY(!b().Shown(QStringLiteral("alarm")));
 
         std::vector<int> drawn;
         int row = 1;
@@ -318,10 +301,10 @@ private slots:
                     QString::fromUtf8(QJsonDocument(Tickets()).toJson(QJsonDocument::Compact)) +
                     QStringLiteral(" instead of ") +
                     QString::fromUtf8(QJsonDocument(want).toJson(QJsonDocument::Compact))));
-            QCOMPARE(Shown(QStringLiteral("alarm")), !winners.isEmpty());
+            QCOMPARE(b().Shown(QStringLiteral("alarm")), !winners.isEmpty());
             if (winners.isEmpty())
                 continue;
-            QCOMPARE(Text(QStringLiteral("#alarm")),
+            QCOMPARE(b().Text(QStringLiteral("#alarm")),
                      (winners.size() == 1 ? QStringLiteral("BINGO!Coupon %1 \u2014 call it now!")
                                           : QStringLiteral("BINGO!Coupons %1 \u2014 call it now!"))
                          .arg(Coupons(winners)));
@@ -346,7 +329,7 @@ private slots:
         game.PageShowReveal(PageReveal{numberCount, kNonce, sequence, commitment});
         QVERIFY(
             b().WaitFor(QStringLiteral("document.getElementById('verified').textContent!==''")));
-        QCOMPARE(Text(QStringLiteral("#verified")), QStringLiteral("Numbers verified"));
+        QCOMPARE(b().Text(QStringLiteral("#verified")), QStringLiteral("Numbers verified"));
         settings.hall_server = 0;
         service.Apply();
     }
@@ -373,7 +356,7 @@ private slots:
         QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
         Enter(QStringLiteral("5"));
         QVERIFY(TicketsShown(1));
-        QVERIFY(Shown(QStringLiteral("mine-catchup")));
+        QVERIFY(b().Shown(QStringLiteral("mine-catchup")));
 
         int count = 0;
         const auto draw = [&](int n) {
@@ -390,20 +373,20 @@ private slots:
         QCOMPARE(Marked(5), 3);
         QVERIFY(draw(46) && draw(61));
         // The row is complete on the last number, but the player has not marked 46 and 61 yet.
-        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QVERIFY(!b().Shown(QStringLiteral("alarm")));
         QCOMPARE(Tickets(), (QJsonArray{QJsonArray{5, 2, false}}));
         Tap(5, 3);
-        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QVERIFY(!b().Shown(QStringLiteral("alarm")));
         Tap(5, 4);
-        QVERIFY(Shown(QStringLiteral("alarm")));
-        QCOMPARE(Text(QStringLiteral("#alarm-text")),
+        QVERIFY(b().Shown(QStringLiteral("alarm")));
+        QCOMPARE(b().Text(QStringLiteral("#alarm-text")),
                  QStringLiteral("Coupon 5 \u2014 call it now!"));
         b().Evaluate(QStringLiteral("document.getElementById('alarm').click()"));
-        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QVERIFY(!b().Shown(QStringLiteral("alarm")));
         // Unmarked and marked again: the alert came once for this coupon and number.
         Tap(5, 4);
         Tap(5, 4);
-        QVERIFY(!Shown(QStringLiteral("alarm")));
+        QVERIFY(!b().Shown(QStringLiteral("alarm")));
 
         // A reload: the same game comes back, and with it the player's tickets and marks.
         server_->SetCatchUp(calls);
@@ -427,7 +410,7 @@ private slots:
         QVERIFY(Open(server_->Url(QStringLiteral("/en/"))));
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='5'")));
         QCOMPARE(Tickets(), QJsonArray());
-        QCOMPARE(Text(QStringLiteral("#mine-open")), QStringLiteral("My tickets"));
+        QCOMPARE(b().Text(QStringLiteral("#mine-open")), QStringLiteral("My tickets"));
         b().Evaluate(QStringLiteral(
             "localStorage.setItem('zorvi.tickets.entry','5');"
             "localStorage.setItem('zorvi.tickets.coupons','{\"5\":{\"numberCount\":75,"
@@ -481,7 +464,8 @@ private slots:
         };
         for (const auto& a : answers) {
             QCOMPARE(
-                Text(QStringLiteral("#mine-list .tk[data-coupon=\"%1\"] .tk-togo").arg(a.coupon)),
+                b().Text(
+                    QStringLiteral("#mine-list .tk[data-coupon=\"%1\"] .tk-togo").arg(a.coupon)),
                 QString::fromUtf8(a.says));
             QCOMPARE(server_->CouponAsks(a.coupon), a.coupon == 15 ? 2 : 1);
         }
@@ -499,7 +483,7 @@ private slots:
         };
         for (const auto& r : refused) {
             Enter(QString::fromUtf8(r.entry));
-            QCOMPARE(Text(QStringLiteral("#mine-note")), QString::fromUtf8(r.note));
+            QCOMPARE(b().Text(QStringLiteral("#mine-note")), QString::fromUtf8(r.note));
             QCOMPARE(Tickets().size(), 8);
         }
         // A range written backwards, and repeats, are what the player meant.
@@ -507,7 +491,7 @@ private slots:
         QVERIFY(TicketsShown(5));
         Enter(QString());
         QVERIFY(b().WaitFor(QStringLiteral("!document.querySelector('#mine-list .tk')")));
-        QCOMPARE(Text(QStringLiteral("#mine-note")), QStringLiteral("List cleared"));
+        QCOMPARE(b().Text(QStringLiteral("#mine-note")), QStringLiteral("List cleared"));
     }
 
     // A finished game's reveal checked by the page: a real one passes; a tampered order, a
@@ -574,13 +558,13 @@ private slots:
         server_->SendCalls(Batch({Call(QStringLiteral("showReveal"), {reveal})}));
         QVERIFY(
             b().WaitFor(QStringLiteral("document.getElementById('verified').textContent!==''")));
-        QCOMPARE(Text(QStringLiteral("#verified")),
+        QCOMPARE(b().Text(QStringLiteral("#verified")),
                  says.contains(QStringLiteral("%1")) ? says.arg(shown) : says);
         // It stays through the next game, as the seal does, until the next reveal.
         server_->SendCalls(Batch({Reset(90, 1, QStringLiteral("1234")), Update(-1, 0, 1)}));
         QVERIFY(
             b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length===90")));
-        QCOMPARE(Text(QStringLiteral("#verified")),
+        QCOMPARE(b().Text(QStringLiteral("#verified")),
                  says.contains(QStringLiteral("%1")) ? says.arg(shown) : says);
     }
 

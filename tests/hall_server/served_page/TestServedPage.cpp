@@ -25,6 +25,7 @@
 #include "PageFeedServer.h"
 #include "PrizeBoardJson.h"
 #include "ProgramState.h"
+#include "ServedHall.h"
 #include "ServedPageCalls.h"
 #include "Settings.h"
 
@@ -174,22 +175,6 @@ private:
 
     HeadlessChromium& b() { return *browser_; }
 
-    QString Text(const QString& selector) {
-        return b()
-            .Evaluate(
-                QStringLiteral("document.querySelector(%1).textContent").arg(Quoted(selector)))
-            .toString();
-    }
-    int Count(const QString& selector) {
-        return b()
-            .Evaluate(QStringLiteral("document.querySelectorAll(%1).length").arg(Quoted(selector)))
-            .toInt();
-    }
-    bool Shown(const QString& id) {
-        return b()
-            .Evaluate(QStringLiteral("!document.getElementById(%1).hidden").arg(Quoted(id)))
-            .toBool();
-    }
     // Sends one batch and waits until the page shows its effect; keeps the page's own measure
     // of how long the batch took from the server to the page.
     bool SendAndWait(const QJsonArray& calls, const QString& shown) {
@@ -209,24 +194,6 @@ private:
     bool Open(const QString& path = QStringLiteral("/en/")) {
         return b().Navigate(server_->Url(path)) &&
                b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length > 0"));
-    }
-
-private:
-    // The served page's folder: the page in English.
-    static bool PageFolder(const QTemporaryDir& root) {
-        return QDir(root.path()).mkpath(QStringLiteral("en")) &&
-               QFile::copy(QStringLiteral(ZORVI_PAGE_FILE),
-                           root.filePath(QStringLiteral("en/public_screen.htm")));
-    }
-    // A hall server on 127.0.0.1 at a free port, the page in English without animation.
-    static Settings HallSettings() {
-        Settings settings{Settings::NoLoad{}};
-        settings.language = 2;
-        settings.disable_animation = 1;
-        settings.hall_server = 1;
-        settings.hall_server_address = "127.0.0.1";
-        settings.hall_server_port = 0;
-        return settings;
     }
 
 private slots:
@@ -263,18 +230,18 @@ private slots:
         server_->SetCatchUp(CatchUp(75, {}, 1));
         QVERIFY(Open());
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='0'")));
-        QCOMPARE(Text(QStringLiteral("#row")), QStringLiteral("Row 1"));
-        QVERIFY(!Shown(QStringLiteral("offline")));
+        QCOMPARE(b().Text(QStringLiteral("#row")), QStringLiteral("Row 1"));
+        QVERIFY(!b().Shown(QStringLiteral("offline")));
 
         QVERIFY(
             SendAndWait(Batch({Update(12, 1, 1)}),
                         QStringLiteral("document.getElementById('number').textContent==='12'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 1);
-        QCOMPARE(Text(QStringLiteral("#board .cell.latest")), QStringLiteral("12"));
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 1);
+        QCOMPARE(b().Text(QStringLiteral("#board .cell.latest")), QStringLiteral("12"));
         QVERIFY(SendAndWait(Batch({Update(47, 2, 1)}),
                             QStringLiteral("document.getElementById('count').textContent==='2'")));
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("47"));
-        QCOMPARE(Text(QStringLiteral("#prevballs .mini")), QStringLiteral("12"));
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("47"));
+        QCOMPARE(b().Text(QStringLiteral("#prevballs .mini")), QStringLiteral("12"));
 
         // A row change.
         QVERIFY(
@@ -284,9 +251,9 @@ private slots:
         QVERIFY(SendAndWait(Batch({Ticket(true, 17)}),
                             QStringLiteral("document.getElementById('ticket').className"
                                            ".indexOf('win')>=0")));
-        QCOMPARE(Text(QStringLiteral("#verdict")), QStringLiteral("BINGO!"));
-        QVERIFY(Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 17")));
-        QCOMPARE(Count(QStringLiteral("#tgrid .tcell")), 25);
+        QCOMPARE(b().Text(QStringLiteral("#verdict")), QStringLiteral("BINGO!"));
+        QVERIFY(b().Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 17")));
+        QCOMPARE(b().Count(QStringLiteral("#tgrid .tcell")), 25);
         QVERIFY(SendAndWait(Batch({Ticket(false, 18)}),
                             QStringLiteral("document.getElementById('verdict').textContent"
                                            "==='Wrong!'")));
@@ -295,34 +262,34 @@ private slots:
         // anew).
         QVERIFY(SendAndWait(Batch({Recall(47, 60000), Update(12, 1, 2)}),
                             QStringLiteral("document.getElementById('count').textContent==='1'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 1);
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("12"));
-        QVERIFY(Shown(QStringLiteral("recall")));
-        QCOMPARE(Text(QStringLiteral("#recall")), QStringLiteral("47 withdrawn"));
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 1);
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("12"));
+        QVERIFY(b().Shown(QStringLiteral("recall")));
+        QCOMPARE(b().Text(QStringLiteral("#recall")), QStringLiteral("47 withdrawn"));
         QVERIFY(SendAndWait(Batch({Recall(47, 50)}),
                             QStringLiteral("document.getElementById('recall').hidden")));
-        QCOMPARE(Text(QStringLiteral("#recall")), QString());
+        QCOMPARE(b().Text(QStringLiteral("#recall")), QString());
 
         // The game's seal, shown while the next game runs.
         QVERIFY(SendAndWait(Batch({Seal(QStringLiteral("1a2b3c4d5e6f7a8b"))}),
                             QStringLiteral("document.getElementById('seal').textContent!==''")));
-        QCOMPARE(Text(QStringLiteral("#seal")),
+        QCOMPARE(b().Text(QStringLiteral("#seal")),
                  QStringLiteral("Seal of the last game: 1a2b3c4d5e6f7a8b"));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 1);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 1);
 
         // A new game of 90 numbers, then its first draw, in one batch as the server may send.
         QVERIFY(SendAndWait(Batch({Reset(90), Update(-1, 0, 1), Update(88, 1, 1)}),
                             QStringLiteral("document.querySelectorAll('#board .cell').length===90"
                                            "&&document.getElementById('number').textContent"
                                            "==='88'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 1);
-        QCOMPARE(Text(QStringLiteral("#row")), QStringLiteral("Row 1"));
-        QCOMPARE(Text(QStringLiteral("#seal")),
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 1);
+        QCOMPARE(b().Text(QStringLiteral("#row")), QStringLiteral("Row 1"));
+        QCOMPARE(b().Text(QStringLiteral("#seal")),
                  QStringLiteral("Seal of the last game: 1a2b3c4d5e6f7a8b"));
         // An empty seal hides it.
         QVERIFY(SendAndWait(Batch({Seal(QString())}),
                             QStringLiteral("document.getElementById('seal').textContent===''")));
-        QVERIFY(!Shown(QStringLiteral("offline")));
+        QVERIFY(!b().Shown(QStringLiteral("offline")));
     }
 
     // A browser that joins mid-game sees the whole board, the last ticket, the last game's seal
@@ -337,16 +304,16 @@ private slots:
         server_->SetJoin(JoinFrame(address));
         QVERIFY(Open(QStringLiteral("/fi/")));
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='60'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell")), 90);
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 60);
-        QCOMPARE(Text(QStringLiteral("#board .cell.latest")), QString::number(drawn.last()));
-        QCOMPARE(Text(QStringLiteral("#number")), QString::number(drawn.last()));
-        QCOMPARE(Text(QStringLiteral("#row")), QStringLiteral("Rivi 3"));
-        QCOMPARE(Text(QStringLiteral("#verdict")), QStringLiteral("BINGO!"));
-        QCOMPARE(Text(QStringLiteral("#seal")),
+        QCOMPARE(b().Count(QStringLiteral("#board .cell")), 90);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 60);
+        QCOMPARE(b().Text(QStringLiteral("#board .cell.latest")), QString::number(drawn.last()));
+        QCOMPARE(b().Text(QStringLiteral("#number")), QString::number(drawn.last()));
+        QCOMPARE(b().Text(QStringLiteral("#row")), QStringLiteral("Rivi 3"));
+        QCOMPARE(b().Text(QStringLiteral("#verdict")), QStringLiteral("BINGO!"));
+        QCOMPARE(b().Text(QStringLiteral("#seal")),
                  QStringLiteral("Edellisen pelin sinetti: 1a2b3c4d5e6f7a8b"));
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('joincode').hidden")));
-        QCOMPARE(Text(QStringLiteral("#joinurl")), QStringLiteral("192.168.1.10:8765"));
+        QCOMPARE(b().Text(QStringLiteral("#joinurl")), QStringLiteral("192.168.1.10:8765"));
 
         // The code on the screen reads back as the address, with a real QR reader.
         const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
@@ -413,7 +380,7 @@ private slots:
         // A ball withdrawn, told in the page's language.
         QVERIFY(SendAndWait(Batch({Recall(7, 60000), Update(6, 2, 1)}),
                             QStringLiteral("document.getElementById('count').textContent==='2'")));
-        QCOMPARE(Text(QStringLiteral("#recall")), recall);
+        QCOMPARE(b().Text(QStringLiteral("#recall")), recall);
         const quint16 port = server_->Port();
 
         QElapsedTimer silence;
@@ -422,7 +389,7 @@ private slots:
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('offline').hidden"), 15000));
         // Not before the heartbeat has been missed for a while.
         QVERIFY2(silence.elapsed() >= 2400, qPrintable(QString::number(silence.elapsed())));
-        QCOMPARE(Text(QStringLiteral("#offline-title")), lost);
+        QCOMPARE(b().Text(QStringLiteral("#offline-title")), lost);
         const QString shots = qEnvironmentVariable("ZORVI_SERVED_SHOTS");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
@@ -431,21 +398,21 @@ private slots:
             out.write(b().ScreenshotPng());
         }
         // What the page showed stays under the notice.
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 2);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 2);
 
-        QCOMPARE(Text(QStringLiteral("#seal")), QString());
+        QCOMPARE(b().Text(QStringLiteral("#seal")), QString());
         server_->SetCatchUp(CatchUp(75, {5, 6, 7, 70, 71}, 2, Ticket(false, 9),
                                     QStringLiteral("0123456789abcdef")));
         QVERIFY(server_->Start(port));
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('offline').hidden"), 20000));
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='5'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 5);
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("71"));
-        QVERIFY(Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 9")));
-        QCOMPARE(Text(QStringLiteral("#seal")), seal);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 5);
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("71"));
+        QVERIFY(b().Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 9")));
+        QCOMPARE(b().Text(QStringLiteral("#seal")), seal);
         // The withdrawn ball was news then: the game brought back carries no notice (the ball
         // went back into the machine and came out again).
-        QVERIFY(!Shown(QStringLiteral("recall")));
+        QVERIFY(!b().Shown(QStringLiteral("recall")));
     }
 
     // A connection that stays open but says nothing (the server's machine left the network)
@@ -461,7 +428,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server_->Connections() > connections, 15000);
         server_->SetSilent(false);
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('offline').hidden"), 15000));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 1);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 1);
     }
 
     // Frames the page does not understand change nothing and do not stop the ones after them.
@@ -494,12 +461,12 @@ private slots:
             server_->SendRaw(f);
         QVERIFY(SendAndWait(Batch({Update(11, 3, 1)}),
                             QStringLiteral("document.getElementById('count').textContent==='3'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 3);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 3);
         QVERIFY(!b().Evaluate(QStringLiteral("!!window.hit")).toBool());
-        QCOMPARE(Count(QStringLiteral("#board .cell")), 75);
-        QVERIFY(!Shown(QStringLiteral("joincode")));
-        QCOMPARE(Text(QStringLiteral("#seal")), QString());
-        QVERIFY(!Shown(QStringLiteral("recall")));
+        QCOMPARE(b().Count(QStringLiteral("#board .cell")), 75);
+        QVERIFY(!b().Shown(QStringLiteral("joincode")));
+        QCOMPARE(b().Text(QStringLiteral("#seal")), QString());
+        QVERIFY(!b().Shown(QStringLiteral("recall")));
         QVERIFY(!b().Evaluate(QStringLiteral("document.getElementById('ticket').className"
                                              ".indexOf('shown')>=0"))
                      .toBool());
@@ -543,11 +510,11 @@ private slots:
         server_->SetCatchUp(catchUp);
         QVERIFY(Open(QLatin1Char('/') + lang + QLatin1Char('/')));
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('prize').hidden")));
-        QCOMPARE(Text(QStringLiteral("#prize-title")), texts[0]);
-        QCOMPARE(Text(QStringLiteral("#prize-stage")), texts[1]);
-        QCOMPARE(Text(QStringLiteral("#prize-amount")), QStringLiteral("20 \u20ac"));
+        QCOMPARE(b().Text(QStringLiteral("#prize-title")), texts[0]);
+        QCOMPARE(b().Text(QStringLiteral("#prize-stage")), texts[1]);
+        QCOMPARE(b().Text(QStringLiteral("#prize-amount")), QStringLiteral("20 \u20ac"));
         QCOMPARE(b().Evaluate(QLatin1String(kPatternShown)).toString(), MaskText(kCornerMask));
-        QCOMPARE(Text(QStringLiteral("#prize-jackpot")), QString());
+        QCOMPARE(b().Text(QStringLiteral("#prize-jackpot")), QString());
 
         // Any line: each of the five rows in turn, under a jackpot.
         PagePrizeBoard lines =
@@ -559,7 +526,7 @@ private slots:
                             QStringLiteral("document.getElementById('prize-stage').textContent"
                                            "===%1")
                                 .arg(Quoted(texts[2]))));
-        QCOMPARE(Text(QStringLiteral("#prize-jackpot")), texts[3]);
+        QCOMPARE(b().Text(QStringLiteral("#prize-jackpot")), texts[3]);
         for (const std::uint32_t mask : {31u << 5, 31u << 10}) {
             QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('prize-pattern')"
                                                ".getAttribute('data-mask')==='%1'&&%2==='%3'")
@@ -571,14 +538,14 @@ private slots:
                             QStringLiteral("document.querySelectorAll('#prize-pattern i')"
                                            ".length===15")));
         QCOMPARE(b().Evaluate(QLatin1String(kPatternShown)).toString(), MaskText(0x4011u, 15));
-        QCOMPARE(Text(QStringLiteral("#prize-jackpot")), QString());
+        QCOMPARE(b().Text(QStringLiteral("#prize-jackpot")), QString());
 
         // Between games: the games to come instead of the stage.
         QVERIFY(SendAndWait(Batch({BoardCall(BetweenBoard())}),
                             QStringLiteral("document.querySelectorAll('#prize-next div')"
                                            ".length===2")));
-        QCOMPARE(Text(QStringLiteral("#prize-next b")), texts[4]);
-        QCOMPARE(Text(QStringLiteral("#prize-next div")), texts[5]);
+        QCOMPARE(b().Text(QStringLiteral("#prize-next b")), texts[4]);
+        QCOMPARE(b().Text(QStringLiteral("#prize-next div")), texts[5]);
         QCOMPARE(b().Evaluate(QStringLiteral("['#prize-next','#prize-stage','#prize-pattern',"
                                              "'#prize-amount'].map(function(s){return "
                                              "getComputedStyle(document.querySelector(s))"
@@ -592,7 +559,7 @@ private slots:
         QVERIFY(!b().Evaluate(QStringLiteral("document.documentElement.classList.contains("
                                              "'prized')"))
                      .toBool());
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 2);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 2);
     }
 
     // A board from the network is hostile until checked: wrong types change nothing or count as
@@ -603,7 +570,7 @@ private slots:
         server_->SetCatchUp(catchUp);
         QVERIFY(Open());
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('prize').hidden")));
-        const QString title = Text(QStringLiteral("#prize-title"));
+        const QString title = b().Text(QStringLiteral("#prize-title"));
         // Not a board at all: ignored, the board shown stays.
         server_->SendRaw(R"({"calls":[["showPrizeBoard","x"],["showPrizeBoard",[]],)"
                          R"(["showPrizeBoard",null],["showPrizeBoard",{"game":"0"}],)"
@@ -611,8 +578,8 @@ private slots:
                          R"(["showPrizeBoard",{"game":null}]]})");
         QVERIFY(SendAndWait(Batch({Update(10, 2, 1)}),
                             QStringLiteral("document.getElementById('count').textContent==='2'")));
-        QCOMPARE(Text(QStringLiteral("#prize-title")), title);
-        QVERIFY(Shown(QStringLiteral("prize")));
+        QCOMPARE(b().Text(QStringLiteral("#prize-title")), title);
+        QVERIFY(b().Shown(QStringLiteral("prize")));
 
         // A board with every field of the wrong kind or too big.
         const QString huge =
@@ -641,19 +608,19 @@ private slots:
         QVERIFY(SendAndWait(Batch({Call(QStringLiteral("showPrizeBoard"), {hostile})}),
                             QStringLiteral("document.getElementById('prize-title').textContent"
                                            ".indexOf('Game 7 of 0')===0")));
-        QVERIFY(Text(QStringLiteral("#prize-title")).size() < 240);
-        QCOMPARE(Text(QStringLiteral("#prize-stage")), QStringLiteral("Stage 0 of 9999"));
-        QCOMPARE(Count(QStringLiteral("#prize-pattern i")), 25);
-        QCOMPARE(Count(QStringLiteral("#prize img")), 0);
-        QCOMPARE(Text(QStringLiteral("#prize-amount")), QString());
-        QCOMPARE(Text(QStringLiteral("#prize-jackpot")), QString());
+        QVERIFY(b().Text(QStringLiteral("#prize-title")).size() < 240);
+        QCOMPARE(b().Text(QStringLiteral("#prize-stage")), QStringLiteral("Stage 0 of 9999"));
+        QCOMPARE(b().Count(QStringLiteral("#prize-pattern i")), 25);
+        QCOMPARE(b().Count(QStringLiteral("#prize img")), 0);
+        QCOMPARE(b().Text(QStringLiteral("#prize-amount")), QString());
+        QCOMPARE(b().Text(QStringLiteral("#prize-jackpot")), QString());
         QJsonObject between = hostile;
         between[QStringLiteral("between")] = true;
         QVERIFY(SendAndWait(Batch({Call(QStringLiteral("showPrizeBoard"), {between})}),
                             QStringLiteral("document.getElementById('prize').className"
                                            ".indexOf('between')>=0")));
-        QVERIFY(Count(QStringLiteral("#prize-next div")) <= 3);
-        QVERIFY(Text(QStringLiteral("#prize-next")).size() < 1000);
+        QVERIFY(b().Count(QStringLiteral("#prize-next div")) <= 3);
+        QVERIFY(b().Text(QStringLiteral("#prize-next")).size() < 1000);
 
         // Straight into the page, as the players' window would call it: never a script error.
         const QJsonValue thrown = b().Evaluate(QStringLiteral(
@@ -666,7 +633,7 @@ private slots:
         QVERIFY(thrown.isArray());
         QCOMPARE(thrown.toArray(), QJsonArray());
         QVERIFY(!b().Evaluate(QStringLiteral("!!window.hit")).toBool());
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 2);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 2);
     }
 
     // An upright phone in the hall, and a TV: the join address on one line, never broken inside;
@@ -708,7 +675,7 @@ private slots:
         QVERIFY(Open());
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('joincode').hidden&&"
                                            "document.getElementById('count').textContent==='7'")));
-        QCOMPARE(Shown(QStringLiteral("prize")), prized);
+        QCOMPARE(b().Shown(QStringLiteral("prize")), prized);
         const QString shots = qEnvironmentVariable("ZORVI_SERVED_SHOTS");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
@@ -971,14 +938,14 @@ private slots:
             game.PageUpdateMainScreen(drawn[i], i + 1, 1);
         QVERIFY(b().Navigate(QString::fromStdString(hall.Url()) + QStringLiteral("en/")));
         QVERIFY(b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='3'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 3);
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("61"));
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 3);
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("61"));
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('joincode').hidden")));
 
         game.PageUpdateMainScreen(44, 4, 1);
         QVERIFY(
             b().WaitFor(QStringLiteral("document.getElementById('number').textContent==='44'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 4);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 4);
         game.PageUpdateMainScreen(44, 4, 2);
         QVERIFY(
             b().WaitFor(QStringLiteral("document.getElementById('row').textContent==='Row 2'")));
@@ -989,14 +956,14 @@ private slots:
         QVERIFY(b().WaitFor(
             QStringLiteral("document.getElementById('recall').textContent==='9 withdrawn'"
                            "&&document.getElementById('count').textContent==='4'")));
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("44"));
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("44"));
 
         const QJsonArray ticket = Ticket(true, 17);
         game.PageShowTicket(PageTicket{ticket[1].toString().toStdString(),
                                        ticket[2].toString().toStdString(), true, 17});
         QVERIFY(b().WaitFor(
             QStringLiteral("document.getElementById('verdict').textContent==='BINGO!'")));
-        QVERIFY(Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 17")));
+        QVERIFY(b().Text(QStringLiteral("#coupon")).endsWith(QStringLiteral(" 17")));
 
         // The game ends with its seal; the next game is played under it.
         game.PageShowSeal("1a2b3c4d5e6f7a8b");
@@ -1005,11 +972,11 @@ private slots:
         QVERIFY(
             b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length===90"
                                        "&&document.getElementById('count').textContent==='0'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 0);
-        QCOMPARE(Text(QStringLiteral("#seal")),
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 0);
+        QCOMPARE(b().Text(QStringLiteral("#seal")),
                  QStringLiteral("Seal of the last game: 1a2b3c4d5e6f7a8b"));
-        QVERIFY(!Shown(QStringLiteral("recall")));
-        QVERIFY(!Shown(QStringLiteral("offline")));
+        QVERIFY(!b().Shown(QStringLiteral("recall")));
+        QVERIFY(!b().Shown(QStringLiteral("offline")));
         settings.hall_server = 0;
         service.Apply();
         QVERIFY(!hall.Running());
@@ -1046,14 +1013,14 @@ private slots:
         QVERIFY(
             b().WaitFor(QStringLiteral("document.getElementById('count').textContent==='3'"
                                        "&&document.getElementById('number').textContent==='61'")));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 3);
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 3);
 
         commands.CancelNumberCommand();
         QVERIFY(b().WaitFor(
             QStringLiteral("document.getElementById('recall').textContent==='61 withdrawn'"
                            "&&document.getElementById('count').textContent==='2'")));
-        QCOMPARE(Text(QStringLiteral("#number")), QStringLiteral("7"));
-        QCOMPARE(Count(QStringLiteral("#board .cell.on")), 2);
+        QCOMPARE(b().Text(QStringLiteral("#number")), QStringLiteral("7"));
+        QCOMPARE(b().Count(QStringLiteral("#board .cell.on")), 2);
         settings.hall_server = 0;
         service.Apply();
     }
