@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zorvi::SeriesFiles series;
     zorvi::LogVerifier verifier(&series);
+    // Half the runs also hold the log to a seal seen outside it.
+    if (size != 0 && (data[0] & 1) != 0)
+        verifier.ExpectSeal("0123456789abcdef");
     zorvi::GameRecordReader reader;
     for (const std::string* text : {&first, &second}) {
         std::istringstream forVerifier(*text);
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.Feed(forReader, "log");
     }
     const zorvi::LogVerifier::Result result = verifier.Finish();
-    if (result.ok != result.failures.empty() ||
+    if (result.ok != (result.failures.empty() && result.expected_seals_missing.empty()) ||
         result.failures.size() > zorvi::LogVerifier::kMaxFailures)
         __builtin_trap();
     std::vector<zorvi::RecordedGame> games = reader.Finish();

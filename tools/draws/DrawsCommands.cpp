@@ -1,7 +1,9 @@
 #include "DrawsCommands.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -96,6 +98,24 @@ bool AddSeries(const CommandLine& line, const char* command, SeriesFiles& series
     return true;
 }
 
+// Opens a game log: a regular file only. A folder, a named pipe or a device is refused at once
+// (a pipe is never waited on), as wrong arguments are.
+bool OpenLog(const std::string& path, const char* command, std::ifstream& in) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::cerr << "zorvi-draws " << command << ": " << path
+                  << " is not a file (a folder, a named pipe or a device): name a game log\n";
+        return false;
+    }
+    in.open(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "zorvi-draws " << command << ": cannot read " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
 // "1 game", "3 games", "0 games".
 std::string Counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -117,7 +137,7 @@ int RunCollect(const std::vector<std::string>& args) {
 int RunVerify(const std::vector<std::string>& args) {
     CommandLine options;
     std::string error;
-    if (!options.Parse(args, {"series"}, {}, &error)) {
+    if (!options.Parse(args, {"series", "expect-seal"}, {}, &error)) {
         std::cerr << "zorvi-draws verify: " << error << "\n";
         return kUsage;
     }
@@ -130,15 +150,33 @@ int RunVerify(const std::vector<std::string>& args) {
     if (!AddSeries(options, "verify", series))
         return kUsage;
     LogVerifier verifier(&series);
-    for (const std::string& path : logs) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::cerr << "zorvi-draws verify: cannot read " << path << "\n";
+    for (std::string digits : options.Values("expect-seal")) {
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!LogVerifier::IsSealDigits(digits)) {
+            std::cerr << "zorvi-draws verify: --expect-seal takes the seal's digits as they were "
+                         "seen: 16 to 64 hexadecimal digits\n";
             return kUsage;
         }
-        verifier.Feed(in, path);
+        verifier.ExpectSeal(digits);
     }
+    std::vector<std::ifstream> files(logs.size());
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        if (!OpenLog(logs[i], "verify", files[i]))
+            return kUsage;
+    }
+    for (std::size_t i = 0; i < logs.size(); ++i)
+        verifier.Feed(files[i], logs[i]);
     const LogVerifier::Result result = verifier.Finish();
+    if (!result.unexpected_seals.empty()) {
+        std::cout << Counted(result.unexpected_seals.size(), "game's seal is",
+                            "games' seals are")
+                  << " not among those expected (a game not seen where the others were, or one "
+                     "added afterwards):";
+        for (const std::string& seal : result.unexpected_seals)
+            std::cout << " " << seal;
+        std::cout << "\n";
+    }
     if (!result.ok) {
         for (const LogVerifier::Failure& failure : result.failures)
             std::cout << failure.file << ", line " << failure.line_number << ": " << failure.line
@@ -147,9 +185,16 @@ int RunVerify(const std::vector<std::string>& args) {
         if (result.more_failures != 0)
             std::cout << Counted(result.more_failures, "more line fails", "more lines fail")
                       << "\n";
-        std::cout << Counted(result.failures.size() + result.more_failures, "line fails",
-                             "lines fail")
-                  << ": the log does not verify\n";
+        for (const std::string& digits : result.expected_seals_missing)
+            std::cout << "expected seal " << digits
+                      << ": no game's seal in the log begins with these digits, so the log is "
+                         "not the record of the game whose seal was seen\n";
+        if (!result.failures.empty() || result.more_failures != 0)
+            std::cout << Counted(result.failures.size() + result.more_failures, "line fails",
+                                 "lines fail")
+                      << ": the log does not verify\n";
+        else
+            std::cout << "the log does not verify\n";
         return kFailed;
     }
     std::cout << Counted(result.games_verified, "game", "games")
@@ -167,7 +212,20 @@ int RunVerify(const std::vector<std::string>& args) {
                   << Counted(result.jackpots_won, "jackpot", "jackpots") << " won, "
                   << result.jackpots_carried << " carried over\n";
     std::cout << Counted(result.seals_verified, "seal", "seals")
-              << " verified: no line before them was changed, inserted, deleted or moved\n";
+              << " verified: each is the chain of the lines before it, so the file is consistent "
+                 "with itself\n";
+    if (result.expected_seals_found != 0)
+        std::cout << Counted(result.expected_seals_found, "seal seen outside the file is",
+                             "seals seen outside the file are")
+                  << " in the log: no line before "
+                  << (result.expected_seals_found == 1 ? "it" : "them")
+                  << " was changed, inserted, deleted or moved since the hall saw "
+                  << (result.expected_seals_found == 1 ? "it" : "them") << "\n";
+    else
+        std::cout << "The chain has no secret: whoever keeps the file can rewrite it and "
+                     "recompute every seal. The log is proven unchanged only up to a seal whose "
+                     "digits were seen outside it (the players' screens and phones, a printed "
+                     "record): give them with --expect-seal DIGITS\n";
     if (result.unsealed_lines != 0)
         std::cout << Counted(result.unsealed_lines, "line", "lines")
                   << " after the last seal of a file, not sealed (a game in play, or the "
@@ -178,6 +236,10 @@ int RunVerify(const std::vector<std::string>& args) {
         std::cout << Counted(result.checks_not_checkable, "check", "checks")
                   << " not checkable: the coupon series named in the log is not at hand (give "
                      "it with --series FILE)\n";
+    if (result.checks_unrecorded != 0)
+        std::cout << Counted(result.checks_unrecorded, "check", "checks")
+                  << " not checkable: the log does not record their game's rules and draws "
+                     "(written before the program recorded every event)\n";
     if (result.not_revealed != 0)
         std::cout << Counted(result.not_revealed, "game", "games")
                   << " committed but not revealed in this log (still in play, or closed "
@@ -212,12 +274,14 @@ int RunReport(const std::vector<std::string>& args) {
         return kUsage;
     GameRecordReader reader;
     LogVerifier verifier(&series);
-    for (const std::string& path : logs) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::cerr << "zorvi-draws report: cannot read " << path << "\n";
+    std::vector<std::ifstream> files(logs.size());
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        if (!OpenLog(logs[i], "report", files[i]))
             return kUsage;
-        }
+    }
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        const std::string& path = logs[i];
+        std::ifstream& in = files[i];
         reader.Feed(in, FileName(path));
         in.clear();
         in.seekg(0);
@@ -256,6 +320,7 @@ int RunReport(const std::vector<std::string>& args) {
     options.unsealed_lines = verified.unsealed_lines;
     options.checks_judged = verified.checks_judged;
     options.checks_not_checkable = verified.checks_not_checkable;
+    options.checks_unrecorded = verified.checks_unrecorded;
     for (const LogVerifier::Failure& failure : verified.failures) {
         const std::string where = (options.several_logs ? failure.file + ", " : std::string()) +
                                   "line " + std::to_string(failure.line_number);

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "DrawCommitment.h"
+#include "LogFileLines.h"
 #include "LogLines.h"
 #include "SeriesFiles.h"
+#include "TextCut.h"
 
 namespace zorvi {
 
@@ -16,7 +18,7 @@ constexpr std::size_t kQuoted = 80;
 std::string Shortened(std::string_view text) {
     if (text.size() <= kQuoted)
         return std::string(text);
-    return std::string(text.substr(0, kQuoted)) + "...";
+    return std::string(CutAtCharacter(text, kQuoted)) + "...";
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -401,7 +403,9 @@ void GameRecordReader::Feed(std::istream& in, const std::string& name) {
     state_->file = name;
     state_->line_number = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    // A line longer than any the program writes is read by its first 64 KiB: a damaged line.
+    LogFileLines lines(in);
+    while (lines.Next(line)) {
         ++state_->line_number;
         ++state_->lines;
         if (const auto split = LogLines::Split(line)) {

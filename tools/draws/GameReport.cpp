@@ -333,7 +333,7 @@ void RenderBrief(Layout& layout, const std::vector<RecordedGame>& games,
     }
     if (options.verified) {
         layout.Field("Record",
-                     "VERIFIES: " + Counted(options.seals_verified, "seal", "seals") +
+                     "CONSISTENT: " + Counted(options.seals_verified, "seal", "seals") +
                          ", every commitment, draw, winner and verdict hold.",
                      Font::Bold);
     } else {
@@ -344,6 +344,12 @@ void RenderBrief(Layout& layout, const std::vector<RecordedGame>& games,
                          " (listed below).",
                      Font::Bold);
     }
+    layout.Field("What it proves",
+                 "The file agrees with itself and with the coupon series. The seals have no "
+                 "secret: whoever keeps the file could rewrite it and compute them again. The "
+                 "record is proven unchanged up to each seal whose digits match those the "
+                 "players' screens and phones showed: every game's commitment and seal are at "
+                 "the end of this page in full, and zorvi-draws verify --expect-seal checks them.");
     if (options.unsealed_lines != 0)
         layout.Field("Not sealed", Counted(options.unsealed_lines, "line", "lines") +
                                        " after the last seal of a log (a game in play, or the "
@@ -358,7 +364,12 @@ void RenderBrief(Layout& layout, const std::vector<RecordedGame>& games,
                      (options.checks_not_checkable == 0
                           ? std::string()
                           : "; " + std::to_string(options.checks_not_checkable) +
-                                " not checkable (series not at hand)"));
+                                " not checkable (series not at hand)") +
+                     (options.checks_unrecorded == 0
+                          ? std::string()
+                          : "; " + std::to_string(options.checks_unrecorded) +
+                                " not checkable (the log does not record their game's rules and "
+                                "draws)"));
     std::string named;
     for (const std::string& one : series)
         named += (named.empty() ? "" : ", ") + one;
@@ -390,6 +401,17 @@ void RenderBrief(Layout& layout, const std::vector<RecordedGame>& games,
             layout.Paragraph(failure);
         if (options.more_failures != 0)
             layout.Paragraph("and " + std::to_string(options.more_failures) + " more.");
+    }
+
+    // Printed whole, so that a printed page anchors the record as the screens did.
+    layout.Section("Commitments and seals in full");
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const RecordedGame& game = games[i];
+        layout.Field("Game " + std::to_string(i + 1),
+                     "commitment " + (game.commitment.empty() ? std::string("-") : game.commitment),
+                     Font::Mono, 8);
+        layout.Field("", "seal       " + (game.seal.empty() ? std::string("-") : game.seal),
+                     Font::Mono, 8);
     }
 }
 

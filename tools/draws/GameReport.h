@@ -23,6 +23,7 @@ struct GameReportOptions {
     std::size_t unsealed_lines = 0;
     std::size_t checks_judged = 0;
     std::size_t checks_not_checkable = 0;
+    std::size_t checks_unrecorded = 0; // their game's rules and draws are not in the log
 };
 
 // The whole PDF file; `pages` (when given) gets its page count.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DrawCommitment.h"
+#include "GameRules.h"
+#include "LogFileLines.h"
 #include "LogLines.h"
 #include "SeriesFiles.h"
 
@@ -26,6 +28,35 @@ std::string Where(const std::string& file, std::size_t line, const std::string& 
     return (file == here || file.empty() ? std::string() : file + ", ") + "line " +
            std::to_string(line);
 }
+
+// Lines that only a version of the program that records every event writes: from the first of
+// them on, a game without its commitment or its rules is a record with lines missing, not an
+// older version's.
+bool RecordedOnly(std::string_view message) {
+    for (const std::string_view prefix :
+         {LogLines::kNumberDrawnPrefix, LogLines::kNumberCancelledPrefix,
+          LogLines::kPlayingRowPrefix, LogLines::kCheckedPrefix, LogLines::kGameContinuedPrefix,
+          LogLines::kGameRulesPrefix, LogLines::kCouponSeriesPrefix,
+          LogLines::kSettingChangedPrefix, LogLines::kBallSourcePrefix,
+          LogLines::kBallEnteredPrefix, LogLines::kBallRecalledPrefix, LogLines::kGameSealPrefix,
+          LogLines::kLogSealPrefix}) {
+        if (StartsWith(message, prefix))
+            return true;
+    }
+    return message == LogLines::kNewGameDeclined;
+}
+
+// Draws and winners' lists one game keeps until its reveal: far beyond any game played (90
+// numbers, a cancel now and then, a winner's list per check), a bound on what a forged log can
+// make the verifier hold.
+constexpr std::size_t kMaxKeptPerGame = 10000;
+
+// A reading of the chain: its value, and whether it reads the last failing seal as one whose own
+// digits were changed.
+struct Reading {
+    std::string value;
+    bool sealChanged = false;
+};
 
 // A line kept until its game is revealed: the numbers it says were drawn.
 struct Kept {
@@ -50,11 +81,25 @@ struct LogVerifier::State {
     std::size_t file_index = 0;
     std::string file;
     std::size_t line_number = 0;
-    std::string line; // the line being read, as it stands
+    std::string line;         // the line being read, as it stands (at most its first 64 KiB)
+    std::uint64_t length = 0; // its whole length
 
-    // The chain of the file being read.
-    std::string chain;
+    // The chain of the file being read; empty while it cannot be known (after a line too long to
+    // read). After a seal that fails, two readings go on until the next seal tells which holds:
+    // the lines before it were changed (the seal's own value goes on), or only its digits were
+    // (the value the lines gave goes on).
+    std::vector<Reading> chains;
     std::size_t sealed_up_to = 0; // the line of the last seal
+    // The last seal that failed: where, what it was told, and the value its lines gave.
+    struct FailedSeal {
+        std::size_t file_index = 0;
+        std::size_t line_number = 0;
+        std::string reason;
+        std::string computed;
+    };
+    std::optional<FailedSeal> failed_seal;
+    // Seal digits seen outside the file, and whether a game's seal begins with them.
+    std::vector<std::pair<std::string, bool>> expected;
     // A tracked game's reveal waits for its seal on the next line.
     std::optional<Kept> seal_due;
 
@@ -78,6 +123,21 @@ struct LogVerifier::State {
     bool continued = false;
     // A game of the programme: each stage's pattern as its stage line names it.
     std::map<int, std::string> stage_patterns;
+
+    // The record's completeness. From the first line that only a version recording every event
+    // writes, a game's draws, checks and winners must come with the lines that begin the game
+    // and give its rules.
+    bool recorded = false;
+    bool games_seen = false; // a game has begun or ended in the logs fed
+    // Where the game's record begins: its commitment, its ball source, the continued game, or
+    // the first line of a game that lacks its beginning.
+    std::optional<Kept> begin;
+    bool begin_failed = false; // the game's record has been found incomplete
+    // A game continued whose beginning is in a log not given (its first lines here).
+    bool carried = false;
+    // A game whose record lacks its beginning: followed from its first line, never revealed.
+    bool orphan = false;
+    bool kept_too_many = false;
 
     void FailAt(const Kept& at, const std::string& reason) {
         std::string shown = at.line;
@@ -109,7 +169,10 @@ struct LogVerifier::State {
         Close();
     }
 
-    Kept Keep() const { return Kept{file_index, file, line_number, line, {}, 0, 0}; }
+    // The line as a failure quotes it: shortened when long, with its length.
+    Kept Keep() const {
+        return Kept{file_index, file, line_number, LogFileLines::Quoted(line, length), {}, 0, 0};
+    }
 
     void Chain(std::string_view message, bool isLogLine) {
         std::string_view content(line);
@@ -118,26 +181,132 @@ struct LogVerifier::State {
         if (isLogLine && (StartsWith(message, LogLines::kGameSealPrefix) ||
                           StartsWith(message, LogLines::kLogSealPrefix))) {
             const std::string_view seal = message.substr(message.find(": ") + 2);
-            if (seal != chain) {
-                const std::size_t first = sealed_up_to + 1;
-                Fail(first + 1 >= line_number
-                         ? std::string("the seal does not match the line before it, or the seal "
-                                       "was changed")
-                         : "the seal does not match the lines before it: a line from line " +
-                               std::to_string(first) + " to line " +
-                               std::to_string(line_number - 1) +
-                               " was changed, inserted, deleted or moved, or the seal was "
-                               "changed");
-                // Each later seal is checked from this one on, so the report names only the
-                // lines where something was changed.
-                if (IsHexDigest(seal))
-                    chain = std::string(seal);
-            } else {
-                ++result.seals_verified;
+            if (StartsWith(message, LogLines::kGameSealPrefix) && !expected.empty()) {
+                bool any = false;
+                for (auto& [digits, found] : expected) {
+                    const bool begins = StartsWith(seal, digits);
+                    found = found || begins;
+                    any = any || begins;
+                }
+                if (!any && result.unexpected_seals.size() < kMaxFailures)
+                    result.unexpected_seals.emplace_back(seal.substr(0, 16));
             }
-            sealed_up_to = line_number;
+            Seal(content, seal);
+            return;
         }
-        chain = LogLines::ChainNext(chain, content);
+        for (Reading& reading : chains)
+            reading.value = LogLines::ChainNext(reading.value, content);
+    }
+
+    void Seal(std::string_view content, std::string_view seal) {
+        const auto matching = std::find_if(chains.begin(), chains.end(),
+                                           [&](const Reading& r) { return r.value == seal; });
+        const std::size_t first = sealed_up_to + 1;
+        sealed_up_to = line_number;
+        if (chains.empty()) {
+            // The lines before it could not all be read (that line has failed already): the
+            // chain goes on from this seal.
+            if (IsHexDigest(seal))
+                chains = {Reading{LogLines::ChainNext(seal, content), false}};
+            failed_seal.reset();
+            return;
+        }
+        if (matching != chains.end()) {
+            ++result.seals_verified;
+            if (matching->sealChanged && failed_seal)
+                SealWasChanged(*failed_seal);
+            failed_seal.reset();
+            chains = {Reading{LogLines::ChainNext(seal, content), false}};
+            return;
+        }
+        const std::string reason =
+            first + 1 >= line_number
+                ? std::string("the seal does not match the line before it, or the seal was "
+                              "changed")
+                : "the seal does not match the lines before it: a line from line " +
+                      std::to_string(first) + " to line " + std::to_string(line_number - 1) +
+                      " was changed, inserted, deleted or moved, or the seal was changed";
+        Fail(reason);
+        // The next seal tells which it was, so that the report names only the lines where
+        // something was changed: the lines before (the chain goes on from this seal's value),
+        // or this seal's own digits (it goes on as if the line held the value its lines give).
+        const std::string computed = chains.front().value;
+        std::vector<Reading> next;
+        if (IsHexDigest(seal))
+            next.push_back(Reading{LogLines::ChainNext(seal, content), false});
+        if (content.size() >= seal.size() &&
+            content.substr(content.size() - seal.size()) == seal) {
+            std::string original(content);
+            original.replace(original.size() - seal.size(), seal.size(), computed);
+            next.push_back(Reading{LogLines::ChainNext(computed, original), true});
+        }
+        chains = std::move(next);
+        failed_seal = FailedSeal{file_index, line_number, reason, computed};
+    }
+
+    // The next seal holds only if this one's digits alone were changed: say so at this one.
+    void SealWasChanged(const FailedSeal& seal) {
+        for (Failure& failure : result.failures) {
+            if (failure.file_index != seal.file_index || failure.line_number != seal.line_number)
+                continue;
+            const std::size_t at = failure.reason.find(seal.reason);
+            if (at != std::string::npos)
+                failure.reason.replace(at, seal.reason.size(),
+                                       "the seal's digits were changed: the lines before it give " +
+                                           seal.computed);
+        }
+    }
+
+    void TooLong() {
+        Fail("the line is " + GroupedDigits(length) + " bytes long, more than the " +
+             GroupedDigits(LogFileLines::kMaxLineBytes) +
+             " a line of the log may have: no line the program writes; the seal after it cannot "
+             "be checked");
+        chains.clear();
+    }
+
+    // Keeps a draw or a winner's list of the open game for its reveal, within the bound.
+    void KeepForReveal(Kept kept, std::vector<Kept>& into) {
+        if (lists.size() + draws.size() >= kMaxKeptPerGame) {
+            if (!kept_too_many)
+                Fail("the game has more than " + GroupedDigits(kMaxKeptPerGame) +
+                     " draws and winners' lists: no game the program plays");
+            kept_too_many = true;
+            return;
+        }
+        into.push_back(std::move(kept));
+    }
+
+    bool InGame() const { return open || carried || orphan; }
+
+    // A game's lines found where no game has begun, in a log that records every event: the
+    // line that begins the game is missing, so none of its numbers can be checked against a
+    // reveal. Reported once, at the game's first line; its checks are followed from here.
+    void BeginsWithout() {
+        Close();
+        orphan = true;
+        begin = Keep();
+        begin_failed = true;
+        Fail("a game's record begins here without the line that begins a game (its \"Game "
+             "commitment\", or \"Ball source: the hall's ball machine\"): its numbers cannot be "
+             "checked against a reveal");
+    }
+
+    // A draw, cancel, ball, check or winner: judged only when its game has begun and its rules
+    // are known; in a log that records every event, a game without them is a finding.
+    void Play() {
+        if (!recorded)
+            return;
+        if (!InGame()) {
+            BeginsWithout();
+            return;
+        }
+        if (!tracking && !begin_failed) {
+            begin_failed = true;
+            FailAt(begin ? *begin : Keep(),
+                   "the game whose record begins here has draws, checks or winners but no \"Game "
+                   "rules\" line before them: they cannot be judged");
+        }
     }
 
     void Message(std::string_view message) {
@@ -150,10 +319,12 @@ struct LogVerifier::State {
         winner_waits = false;
         const bool justContinued = continued;
         continued = false;
+        recorded = recorded || RecordedOnly(message);
         if (StartsWith(message, LogLines::kBallSourcePrefix)) {
             Source(message.substr(LogLines::kBallSourcePrefix.size()), justContinued);
             continued = justContinued;
         } else if (StartsWith(message, LogLines::kGameSealPrefix)) {
+            games_seen = true;
             // A game of the machine ends at its seal, as it has no reveal.
             if (open && machine) {
                 ++result.machine_games;
@@ -171,6 +342,8 @@ struct LogVerifier::State {
             }
             Abandon();
             open = true;
+            games_seen = true;
+            begin = Keep();
             commitment = std::string(digest);
         } else if (StartsWith(message, LogLines::kGameRulesPrefix)) {
             const auto parsed =
@@ -179,8 +352,10 @@ struct LogVerifier::State {
                 Fail("the game's rules cannot be read");
                 return;
             }
+            if (!InGame())
+                BeginsWithout();
             rules = *parsed;
-            tracking = open;
+            tracking = true;
             continued = justContinued;
         } else if (StartsWith(message, LogLines::kCouponSeriesPrefix)) {
             const auto parsed =
@@ -189,6 +364,8 @@ struct LogVerifier::State {
                 Fail("the coupon series is not a file name and a SHA-256 digest");
                 return;
             }
+            if (!InGame())
+                BeginsWithout();
             series = *parsed;
             continued = justContinued;
         } else if (StartsWith(message, LogLines::kGameContinuedPrefix)) {
@@ -234,6 +411,16 @@ struct LogVerifier::State {
             Fail("the continued game's row and numbers cannot be read");
             return;
         }
+        if (!InGame()) {
+            // Its beginning is in an earlier log, unless a game of these logs came before it.
+            if (games_seen) {
+                BeginsWithout();
+            } else {
+                Close();
+                carried = true;
+                begin = Keep();
+            }
+        }
         // The game as the state file kept it: the log follows it from here, even should a
         // crash have kept a last line from reaching the log.
         drawn = parsed->drawn;
@@ -241,7 +428,7 @@ struct LogVerifier::State {
         if (open) {
             Kept kept = Keep();
             kept.numbers = parsed->drawn;
-            lists.push_back(std::move(kept));
+            KeepForReveal(std::move(kept), lists);
         }
     }
 
@@ -252,17 +439,26 @@ struct LogVerifier::State {
                 // A game continued from an earlier log goes on from the numbers it had.
                 const std::vector<int> had = drawn;
                 const int hadRow = row;
+                const std::optional<Kept> hadBegin = begin;
+                const bool hadFailed = begin_failed;
                 Abandon();
                 open = true;
                 machine = true;
+                games_seen = true;
+                begin = Keep();
                 if (justContinued) {
                     drawn = had;
                     row = hadRow;
+                    if (hadBegin)
+                        begin = hadBegin;
+                    begin_failed = hadFailed;
                 }
             }
         } else if (name == LogLines::kComputerDraw) {
             if (open && machine)
                 Fail("a game of the hall's ball machine said to be of this computer's draw");
+            else if (!InGame() && !justContinued)
+                BeginsWithout();
         } else {
             Fail("the ball source is neither this computer's draw nor the hall's ball machine");
         }
@@ -279,6 +475,7 @@ struct LogVerifier::State {
                          : "a ball recalled in a game of this computer's draw");
             return;
         }
+        Play();
         if (!tracking)
             return;
         if (entered)
@@ -297,12 +494,13 @@ struct LogVerifier::State {
             Fail("a number drawn by this computer in a game of the hall's ball machine");
             return;
         }
+        Play();
         Draw(*parsed);
         if (open) {
             Kept kept = Keep();
             kept.number = parsed->number;
             kept.count = parsed->count;
-            draws.push_back(std::move(kept));
+            KeepForReveal(std::move(kept), draws);
         }
     }
 
@@ -331,6 +529,7 @@ struct LogVerifier::State {
             Fail("a number cancelled as this computer's in a game of the hall's ball machine");
             return;
         }
+        Play();
         Cancel(*parsed);
     }
 
@@ -422,8 +621,11 @@ struct LogVerifier::State {
             Fail("the winner's line is not a coupon and a row");
             return;
         }
-        if (!tracking)
+        Play();
+        if (!tracking) {
+            ++result.checks_unrecorded;
             return;
+        }
         winner_waits = true;
         if (bingo->row != row)
             Fail("the winner's row " + std::to_string(bingo->row) +
@@ -443,8 +645,11 @@ struct LogVerifier::State {
             Fail("the check is not a coupon, a row, a count and a verdict");
             return;
         }
-        if (!tracking)
+        Play();
+        if (!tracking) {
+            ++result.checks_unrecorded;
             return;
+        }
         if (checked->row != row)
             Fail("the check's row " + std::to_string(checked->row) +
                  " is not the row being played, row " + std::to_string(row));
@@ -469,13 +674,18 @@ struct LogVerifier::State {
             Fail("the drawn numbers are not a list of numbers");
             return;
         }
+        if (numbers->size() > static_cast<std::size_t>(GameRules::kNumbers90)) {
+            Fail("the drawn numbers are more than the " + std::to_string(GameRules::kNumbers90) +
+                 " a game has");
+            return;
+        }
         if (winnerWaited && *numbers != drawn)
             Fail("the winner's drawn numbers are not the " + std::to_string(drawn.size()) +
                  " numbers drawn before it");
         if (open) {
             Kept kept = Keep();
             kept.numbers = *numbers;
-            lists.push_back(std::move(kept));
+            KeepForReveal(std::move(kept), lists);
         } else {
             ++result.lists_unchecked;
         }
@@ -493,12 +703,15 @@ struct LogVerifier::State {
             return;
         }
         const std::string digest = DrawCommitment::Commitment(reveal->sequence, reveal->nonce);
+        games_seen = true;
         if (!open) {
             // Revealed again after a restart, or committed in an earlier log.
             if (verified.count(digest) != 0)
                 ++result.repeated_reveals;
             else
                 ++result.reveals_without;
+            if (carried || orphan)
+                Close();
             return;
         }
         if (tracking)
@@ -550,6 +763,11 @@ struct LogVerifier::State {
         row = 1;
         machine = false;
         stage_patterns.clear();
+        begin.reset();
+        begin_failed = false;
+        carried = false;
+        orphan = false;
+        kept_too_many = false;
     }
 
     void EndOfFile() {
@@ -572,16 +790,33 @@ bool LogVerifier::SplitLine(const std::string& line, std::string* message) {
     return true;
 }
 
+bool LogVerifier::IsSealDigits(const std::string& digits) {
+    return digits.size() >= 16 && digits.size() <= 64 &&
+           std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void LogVerifier::ExpectSeal(const std::string& digits) {
+    state_->expected.emplace_back(digits, false);
+}
+
 void LogVerifier::Feed(std::istream& in, const std::string& name) {
     State& state = *state_;
     state.file_index = state.feeds++;
     state.file = name;
     state.line_number = 0;
-    state.chain = std::string(LogLines::kChainStart);
+    state.chains = {Reading{std::string(LogLines::kChainStart), false}};
     state.sealed_up_to = 0;
+    state.failed_seal.reset();
+    LogFileLines lines(in);
     std::string message;
-    while (std::getline(in, state.line)) {
+    while (lines.Next(state.line)) {
         ++state.line_number;
+        state.length = lines.Length();
+        if (lines.TooLong()) {
+            state.TooLong();
+            continue;
+        }
         const bool isLogLine = SplitLine(state.line, &message);
         state.Chain(message, isLogLine);
         if (isLogLine)
@@ -601,8 +836,14 @@ LogVerifier::Result LogVerifier::Finish() {
                          return a.file_index != b.file_index ? a.file_index < b.file_index
                                                              : a.line_number < b.line_number;
                      });
-    result.ok = result.failures.empty();
-    if (!result.ok) {
+    for (const auto& [digits, found] : state.expected) {
+        if (found)
+            ++result.expected_seals_found;
+        else
+            result.expected_seals_missing.push_back(digits);
+    }
+    result.ok = result.failures.empty() && result.expected_seals_missing.empty();
+    if (!result.failures.empty()) {
         result.file = result.failures.front().file;
         result.line_number = result.failures.front().line_number;
         result.line = result.failures.front().line;

@@ -17,7 +17,13 @@ class SeriesFiles;
 //   the revealed order, every cancel, row change and winner's drawn numbers against the draws
 //   before it;
 // - the checks: every winner and every logged verdict against the coupon series the game was
-//   played with, where that series is at hand.
+//   played with, where that series is at hand;
+// - the record itself: a game's draws, checks and winners come with the lines that make them
+//   judgeable (its commitment or ball source, its rules), in every log written by a version
+//   that records every event.
+// The chain has no secret: a seal that verifies shows the file consistent with itself, and the
+// lines before it unchanged only against digits of that seal seen outside the file
+// (ExpectSeal).
 class LogVerifier {
 public:
     struct Failure {
@@ -51,6 +57,16 @@ public:
         std::size_t unsealed_lines = 0;       // after the last seal of a file (a game in play)
         std::size_t checks_judged = 0;        // winners and verdicts judged by the series
         std::size_t checks_not_checkable = 0; // their series was not at hand
+        // Checks and winners of games whose rules and draws the log does not record: a log
+        // written before every event was logged (or a game whose record fails).
+        std::size_t checks_unrecorded = 0;
+        // The seals expected (ExpectSeal) that some game's seal begins with, and those none does.
+        std::size_t expected_seals_found = 0;
+        std::vector<std::string> expected_seals_missing;
+        // When seals were expected: the first 16 digits of each game's seal that none of them
+        // begins (a game that whoever saw the others did not see, or one added afterwards); at
+        // most kMaxFailures.
+        std::vector<std::string> unexpected_seals;
         std::size_t machine_games = 0; // games of the hall's ball machine (nothing to reveal)
         // The evening's programme: its games begun, and their jackpots won or carried over.
         std::size_t programme_games = 0;
@@ -65,6 +81,12 @@ public:
     virtual ~LogVerifier();
     LogVerifier(const LogVerifier&) = delete;
     LogVerifier& operator=(const LogVerifier&) = delete;
+
+    // Digits of a game's seal seen outside the file (on the players' screens or phones, on a
+    // printed record): 16 to 64 lower-case hexadecimal digits. Finish fails unless some game's
+    // seal in the logs begins with them.
+    void ExpectSeal(const std::string& digits);
+    static bool IsSealDigits(const std::string& digits);
 
     // Feeds one more log under its name (a game may span months, so a game open at the end of
     // one log goes on in the next); its lines are numbered from 1, its chain starts afresh.

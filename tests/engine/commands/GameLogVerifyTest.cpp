@@ -1,9 +1,11 @@
 // A real game log, written by the log writer as the game commands play, checked by the
 // verifier and by the zorvi-draws tool; and the same log with one thing changed.
 #ifdef ZORVI_DRAWS_TOOL
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -13,6 +15,7 @@
 
 #include "CommandsFixture.h"
 #include "DrawCommitment.h"
+#include "LogLines.h"
 #include "LogVerifier.h"
 #include "LogWriter.h"
 #include "Programme.h"
@@ -468,7 +471,7 @@ TEST_F(MixedEveningTest, VerifiesAndReportsBothKindsOfGame) {
     EXPECT_EQ(status, 0) << out;
     const std::string all = Run("pdftotext -layout '" + pdf.string() + "' -");
     for (const char* expected : {"balls from the machine", "(balls from the hall's ball machine)",
-                                 "Recalled", "Wrong!", "VERIFIES: 3 seals"})
+                                 "Recalled", "Wrong!", "CONSISTENT: 3 seals"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     EXPECT_NE(RunTool("verify '" + logPath.string() + "'" + SeriesArguments())
                   .find("1 game of balls from the machine"),
@@ -623,7 +626,278 @@ TEST_F(GameLogVerifyTest, ALogCutInTwoFailsAtTheSecondFilesFirstSeal) {
     EXPECT_EQ(result.failures.size(), 1u) << result.failures.back().reason;
 }
 
+// Every seal computed again over the lines as they now stand: what anyone who keeps the file
+// and knows the documented chain can do.
+std::string Resealed(const std::string& text) {
+    std::string chain(LogLines::kChainStart);
+    std::string out;
+    for (std::string line : Lines(text)) {
+        for (const std::string_view prefix : {LogLines::kGameSealPrefix, LogLines::kLogSealPrefix}) {
+            const std::size_t at = line.find(prefix);
+            if (at != std::string::npos)
+                line.replace(at + prefix.size(), 64, chain);
+        }
+        std::string_view content(line);
+        content.remove_suffix(content.size() - content.find_last_not_of("\r\n") - 1);
+        chain = LogLines::ChainNext(chain, content);
+        out += line;
+    }
+    return out;
+}
+
+// The first 16 digits of every game's seal, as the players' screens and phones showed them.
+std::vector<std::string> SealsShown(const std::string& text) {
+    std::vector<std::string> seals;
+    const std::regex seal("Game seal: ([0-9a-f]{16})");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), seal);
+         it != std::sregex_iterator(); ++it)
+        seals.push_back((*it)[1].str());
+    return seals;
+}
+
+// A forger's edit with every seal computed again afterwards.
+struct Forgery {
+    const char* name;
+    void (*change)(std::vector<std::string>& lines);
+    // The line that verify names by itself (1-based), or 0 when the file stays consistent with
+    // itself and only the seals seen in the hall show the forgery.
+    std::size_t (*foundAt)(const std::vector<std::string>& lines);
+    bool caughtBySealsSeen; // false: no seal the hall saw is missing (a game added afterwards)
+};
+
+std::size_t NotByItself(const std::vector<std::string>&) {
+    return 0;
+}
+
+// The index of the line after the `skip`th line holding `part` (the game after it begins there).
+std::size_t After(const std::vector<std::string>& lines, const std::string& part, int skip = 0) {
+    return Find(lines, part, skip) + 1;
+}
+
+// One game's lines, from its commitment to its seal.
+std::vector<std::string> GameLines(const std::vector<std::string>& lines, int game) {
+    const std::size_t from = Find(lines, "Game commitment: ", game);
+    const std::size_t to = Find(lines, "Game seal: ", game);
+    return {lines.begin() + static_cast<std::ptrdiff_t>(from),
+            lines.begin() + static_cast<std::ptrdiff_t>(to) + 1};
+}
+
+void Erase(std::vector<std::string>& lines, std::size_t from, std::size_t count = 1) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                lines.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+const Forgery kForgeries[] = {
+    // Without its rules line a game's winner was not judged: a winner changed to a coupon that
+    // holds nothing passed.
+    {"rulesDeletedWinnerChanged",
+     [](std::vector<std::string>& lines) {
+         // The game's rules as it began and as it went on after the series was put in place.
+         const std::size_t seal = Find(lines, "Game seal: ");
+         while (Find(lines, "Game rules: ") < seal)
+             Erase(lines, Find(lines, "Game rules: "));
+         const std::size_t at = Find(lines, "Bingo found in coupon 1 (row 1)");
+         lines[at].replace(lines[at].find("coupon 1"), 8, "coupon 2");
+     },
+     [](const std::vector<std::string>& lines) { return Find(lines, "Game commitment: ") + 1; },
+     true},
+    // Without its commitment a game's checks were neither judged nor counted.
+    {"commitmentDeleted",
+     [](std::vector<std::string>& lines) { Erase(lines, Find(lines, "Game commitment: ", 1)); },
+     [](const std::vector<std::string>& lines) {
+         return Find(lines, "Ball source: ", 0, After(lines, "Game seal: ")) + 1;
+     },
+     true},
+    {"missInserted",
+     [](std::vector<std::string>& lines) {
+         const std::size_t at = Find(lines, "Checked coupon 2 ");
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+     },
+     NotByItself, true},
+    {"missRemoved",
+     [](std::vector<std::string>& lines) { Erase(lines, Find(lines, "Checked coupon 2 ")); },
+     NotByItself, true},
+    {"winnerRemoved",
+     [](std::vector<std::string>& lines) {
+         Erase(lines, Find(lines, "Bingo found in coupon 1 (row 2)"), 2);
+     },
+     NotByItself, true},
+    {"timeChanged",
+     [](std::vector<std::string>& lines) {
+         const std::size_t at = Find(lines, "Number drawn: ");
+         lines[at].replace(0, 4, "2001");
+     },
+     NotByItself, true},
+    {"gameDeleted",
+     [](std::vector<std::string>& lines) {
+         const std::size_t from = Find(lines, "Game commitment: ", 2);
+         Erase(lines, from, Find(lines, "Game seal: ", 2) - from + 1);
+     },
+     NotByItself, true},
+    {"gamesSwapped",
+     [](std::vector<std::string>& lines) {
+         const std::vector<std::string> first = GameLines(lines, 0);
+         const std::vector<std::string> third = GameLines(lines, 2);
+         const std::size_t thirdAt = Find(lines, "Game commitment: ", 2);
+         Erase(lines, thirdAt, third.size());
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(thirdAt), first.begin(),
+                      first.end());
+         const std::size_t firstAt = Find(lines, "Game commitment: ");
+         Erase(lines, firstAt, first.size());
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(firstAt), third.begin(),
+                      third.end());
+     },
+     NotByItself, true},
+    {"cutAfterASeal",
+     [](std::vector<std::string>& lines) { lines.resize(After(lines, "Game seal: ")); },
+     NotByItself, true},
+    // A game made up afterwards: every seal the hall saw is still there; the report and verify
+    // list the seals nobody saw.
+    {"gameAppended",
+     [](std::vector<std::string>& lines) {
+         const std::vector<std::string> game = GameLines(lines, 2);
+         lines.insert(lines.end(), game.begin(), game.end());
+     },
+     NotByItself, false},
+};
+
+class GameLogForgeryTest : public GameLogVerifyTest,
+                           public ::testing::WithParamInterface<Forgery> {};
+
+TEST_P(GameLogForgeryTest, CaughtByTheRecordOrByTheSealsSeen) {
+    PlayGames();
+    const std::string played = LogText();
+    auto lines = Lines(played);
+    GetParam().change(lines);
+    const std::string forged = Resealed(Joined(lines));
+    WriteLogText(forged);
+    const std::size_t foundAt = GetParam().foundAt(Lines(forged));
+
+    LogVerifier::Result result = Verify();
+    if (foundAt != 0) {
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.line_number, foundAt) << result.line << "\n" << result.reason;
+    } else {
+        EXPECT_TRUE(result.ok) << result.line_number << ": " << result.reason;
+    }
+    // Every check is judged or counted, never skipped: four winners and one miss were logged.
+    const std::size_t checks = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Bingo found in coupon ") != std::string::npos ||
+                   line.find("Checked coupon ") != std::string::npos;
+        }));
+    EXPECT_EQ(result.checks_judged + result.checks_not_checkable + result.checks_unrecorded,
+              checks);
+
+    LogVerifier anchored(&series);
+    for (const std::string& seal : SealsShown(played))
+        anchored.ExpectSeal(seal);
+    std::ifstream in(logPath, std::ios::binary);
+    anchored.Feed(in);
+    result = anchored.Finish();
+    EXPECT_EQ(result.ok, !GetParam().caughtBySealsSeen && foundAt == 0);
+    EXPECT_EQ(result.expected_seals_missing.empty(), !GetParam().caughtBySealsSeen);
+
 #ifdef ZORVI_DRAWS_TOOL
+    int status = -1;
+    const std::string out =
+        RunTool("verify '" + logPath.string() + "'" + SeriesArguments(), &status);
+    EXPECT_EQ(status, foundAt != 0 ? 1 : 0) << out;
+    if (foundAt == 0) {
+        EXPECT_NE(out.find("whoever keeps the file can rewrite it"), std::string::npos) << out;
+    }
+    std::string expect;
+    for (const std::string& seal : SealsShown(played))
+        expect += " --expect-seal " + seal;
+    const std::string anchoredOut =
+        RunTool("verify '" + logPath.string() + "'" + SeriesArguments() + expect, &status);
+    EXPECT_EQ(status, GetParam().caughtBySealsSeen || foundAt != 0 ? 1 : 0) << anchoredOut;
+    EXPECT_NE(anchoredOut.find(GetParam().caughtBySealsSeen
+                                   ? ": no game's seal in the log begins with these digits"
+                                   : "1 game's seal is not among those expected"),
+              std::string::npos)
+        << anchoredOut;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Forgeries, GameLogForgeryTest, ::testing::ValuesIn(kForgeries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameLogVerifyTest, TheSealsSeenPassTheRealLog) {
+    PlayGames();
+    LogVerifier verifier(&series);
+    const std::vector<std::string> seals = SealsShown(LogText());
+    ASSERT_EQ(seals.size(), 3u);
+    for (const std::string& seal : seals)
+        verifier.ExpectSeal(seal);
+    std::ifstream in(logPath, std::ios::binary);
+    verifier.Feed(in);
+    const LogVerifier::Result result = verifier.Finish();
+    EXPECT_TRUE(result.ok) << result.line_number << ": " << result.reason;
+    EXPECT_EQ(result.expected_seals_found, 3u);
+}
+
+// A seal whose own digits were changed is that seal's failure alone: the lines after it, sealed
+// by the next seal, are as they were.
+TEST_F(GameLogVerifyTest, AChangedSealIsReportedAtItselfOnly) {
+    PlayGames();
+    auto lines = Lines(LogText());
+    const std::size_t at = Find(lines, "Game seal: ");
+    char& digit = lines[at][lines[at].find("Game seal: ") + 20];
+    digit = digit == '0' ? '1' : '0';
+    WriteLogText(Joined(lines));
+    const LogVerifier::Result result = Verify();
+    ASSERT_EQ(result.failures.size(), 1u) << result.failures.back().reason;
+    EXPECT_EQ(result.line_number, at + 1);
+    EXPECT_NE(result.reason.find("the seal's digits were changed"), std::string::npos)
+        << result.reason;
+    EXPECT_EQ(result.seals_verified, 3u);
+}
+
+// A line longer than any the program writes is refused as such, quoted by its start and its
+// length; it costs the verifier a bounded piece of memory, and the rest of the log is read.
+TEST_F(GameLogVerifyTest, AnEndlessLineIsRefusedAndQuotedShort) {
+    PlayGames();
+    auto lines = Lines(LogText());
+    const std::size_t at = Find(lines, "Number drawn: ", 3);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 "2026-12-4 18:0:5: Drawn numbers: " + std::string(3u << 20, '7') + "\r\n");
+    WriteLogText(Joined(lines));
+    const LogVerifier::Result result = Verify();
+    ASSERT_FALSE(result.ok);
+    EXPECT_EQ(result.line_number, at + 1);
+    EXPECT_NE(result.reason.find("3,145,761 bytes long"), std::string::npos) << result.reason;
+    EXPECT_LT(result.line.size(), 600u);
+    EXPECT_NE(result.line.find("(3,145,761 bytes)"), std::string::npos);
+    // Nothing else fails: the seal after it is not checked, the later ones are.
+    EXPECT_EQ(result.failures.size(), 1u) << result.failures.back().reason;
+    EXPECT_EQ(result.seals_verified, 3u);
+}
+
+#ifdef ZORVI_DRAWS_TOOL
+// What is not a game log is a wrong argument, refused at once: a folder, a named pipe with no
+// writer (never waited on), a device; digits that are no seal.
+TEST_F(GameLogVerifyTest, ToolRefusesWhatIsNoLogFile) {
+    PlayGames();
+    const std::filesystem::path fifo = folders.root() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string log = "'" + logPath.string() + "'";
+    for (const std::string& arguments :
+         {"'" + folders.root().string() + "'", "'" + fifo.string() + "'", std::string("/dev/null"),
+          "'" + (folders.root() / "missing.log").string() + "'",
+          log + " --expect-seal 0123456789abcde", log + " --expect-seal 0123456789abcdeg",
+          log + " --expect-seal " + std::string(65, 'a')}) {
+        int status = -1;
+        const std::string out = RunTool("verify " + arguments + " 2>&1", &status);
+        EXPECT_EQ(status, 2) << arguments << "\n" << out;
+    }
+    int status = -1;
+    RunTool("report '" + folders.root().string() + "' --out '" +
+                (folders.root() / "r.pdf").string() + "'",
+            &status);
+    EXPECT_EQ(status, 2);
+}
+
 TEST_F(GameLogVerifyTest, ToolCountsInTheSingularToo) {
     PlayGames();
     std::string text = LogText();
@@ -654,7 +928,8 @@ TEST_F(GameLogVerifyTest, ReportOfARealEveningSaysItInBriefFirst) {
 
     std::string page = firstPage();
     const std::vector<std::regex> expected = {
-        std::regex("Record +VERIFIES: 4 seals, every commitment, draw, winner and verdict hold"),
+        std::regex("Record +CONSISTENT: 4 seals, every commitment, draw, winner and verdict hold"),
+        std::regex("What it proves +The file agrees with itself and with the coupon series"),
         std::regex("Games +3\n"),
         std::regex("Numbers called +21\n"),
         std::regex("Winners +4\n"),
@@ -668,6 +943,13 @@ TEST_F(GameLogVerifyTest, ReportOfARealEveningSaysItInBriefFirst) {
     const std::regex digests("Game (commitment|seal): ([0-9a-f]{16})");
     int shown = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), digests);
+         it != std::sregex_iterator(); ++it, ++shown)
+        EXPECT_NE(page.find((*it)[2].str()), std::string::npos) << (*it)[2] << "\n" << page;
+    EXPECT_EQ(shown, 6);
+    // And in full, for a printed page to anchor the record as the screens did.
+    const std::regex whole("Game (commitment|seal): ([0-9a-f]{64})");
+    shown = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), whole);
          it != std::sregex_iterator(); ++it, ++shown)
         EXPECT_NE(page.find((*it)[2].str()), std::string::npos) << (*it)[2] << "\n" << page;
     EXPECT_EQ(shown, 6);
