@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
+#include <utility>
 
 #include "CCalledNumbersDlg.h"
 #include "CWaitDlg.h"
@@ -61,7 +62,7 @@ CZorviDlg::CZorviDlg(Game& game, QWidget* parent)
     });
 
     keyFilter_ = std::make_unique<KeyFilter>(
-        [this](QKeyEvent* event) { return HandleKey(event); },
+        &CZorviDlg::IsCommandKey, [this](QKeyEvent* event) { return HandleKey(event); },
         [this](QObject* receiver) { return IsOurKeyReceiver(receiver); });
     keyFilter_->SetWindow(this);
     qApp->installEventFilter(keyFilter_.get());
@@ -110,7 +111,7 @@ void CZorviDlg::ConnectControls() {
     onClick(Control::NewGame, [this] { commands_.NewGameCommand(); });
     onClick(Control::RowUp, [this] { commands_.RowUpCommand(); });
     onClick(Control::RowDown, [this] { commands_.RowDownCommand(); });
-    onClick(Control::Check, [this] { commands_.CheckCommand(); });
+    onClick(Control::Check, [this] { CheckCoupon(); });
     onClick(Control::ShowDrawnNumbers, [this] { ShowDrawnNumbersCommand(); });
     onClick(Control::Settings, [this] { SettingsCommand(); });
     onClick(Control::Fullscreen, [this] { FullscreenCommand(); });
@@ -128,10 +129,19 @@ void CZorviDlg::ConnectControls() {
     }
     if (auto* slider = qobject_cast<QSlider*>(ControlById(Control::VolumeSlider)))
         slider->installEventFilter(this);
+
+    // The Tab owed after a check is for the next key only: a ball typed, or the keyboard gone
+    // anywhere else, and Tab goes on as usual (the focus is watched in eventFilter).
+    if (auto* field = qobject_cast<QLineEdit*>(ControlById(Control::BallField))) {
+        connect(field, &QLineEdit::textEdited, this, [this] { tabBackOwed_ = false; });
+        field->installEventFilter(this);
+    }
 }
 
 bool CZorviDlg::eventFilter(QObject* watched, QEvent* event) {
     OnBoardCellEvent(watched, event);
+    if (event->type() == QEvent::FocusOut && watched == ControlById(Control::BallField))
+        tabBackOwed_ = false;
     // A released mouse button on a slider: the position is final once the slider has taken
     // the release itself.
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -172,11 +182,46 @@ bool CZorviDlg::IsOurKeyReceiver(QObject* receiver) const {
     return !modal || modal == this;
 }
 
-bool CZorviDlg::HandleKey(QKeyEvent* event) {
+const QWidget* CZorviDlg::FocusedControl() const {
     // The focus of the application when a window of it is active, else the window's own.
-    const QWidget* focused =
-        QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
+}
+
+bool CZorviDlg::IsCommandKey(const QKeyEvent* event) {
+    // Exactly the keys HandleKey acts on; it sees no other.
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        return event->modifiers().testFlag(Qt::KeypadModifier);
+    case Qt::Key_Space:
+    case kCheckWinningNowKey:
+    case kNextGameKey:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZorviDlg::CheckCoupon() {
+    const QWidget* couponField = ControlById(Control::CouponField);
+    const bool fromCouponField = couponField && FocusedControl() == couponField;
+    commands_.CheckCommand();
+    // The check hands the keyboard back to the ball field by itself, but the caller who went
+    // to the coupon field with Tab presses Tab to come back: that Tab must not take the next
+    // ball to the coupon field and check it as a coupon.
     const QWidget* ballField = ControlById(Control::BallField);
+    tabBackOwed_ = ballMachine_ && fromCouponField && ballField && FocusedControl() == ballField;
+}
+
+bool CZorviDlg::HandleKey(QKeyEvent* event) {
+    const QWidget* focused = FocusedControl();
+    const QWidget* ballField = ControlById(Control::BallField);
+    // Owed to this key only.
+    const bool tabBackOwed = std::exchange(tabBackOwed_, false);
     switch (event->key()) {
     case Qt::Key_Space:
         // Taken in every mode; the game draws nothing while the hall's machine draws.
@@ -206,7 +251,7 @@ bool CZorviDlg::HandleKey(QKeyEvent* event) {
         }
         if (focused != ControlById(Control::CouponField))
             return false;
-        commands_.CheckCommand();
+        CheckCoupon();
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -214,6 +259,9 @@ bool CZorviDlg::HandleKey(QKeyEvent* event) {
         // computer's draw has one and Tab goes nowhere.
         if (!ballMachine_)
             return false;
+        // Right after a check the keyboard is back in the ball field already.
+        if (tabBackOwed && focused == ballField)
+            return true;
         if (focused == ballField)
             FocusCouponField();
         else
@@ -284,6 +332,7 @@ std::optional<long long> CZorviDlg::ReadCouponNumber() {
 }
 
 void CZorviDlg::FocusCouponField() {
+    tabBackOwed_ = false;
     if (auto* edit = qobject_cast<QLineEdit*>(ControlById(Control::CouponField))) {
         edit->selectAll();
         edit->setFocus(Qt::OtherFocusReason);

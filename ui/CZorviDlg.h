@@ -214,7 +214,14 @@ private:
     void ConnectControls();
     std::optional<ControlColours> ControlColoursFor(int id, const QString& text) const;
     void ScaleLayoutTo(QSize area);
+    // The keys of the key table (HandleKey): the ones that act on the game, so that a held one
+    // acts once. Digits and every other text go to the fields untouched.
+    static bool IsCommandKey(const QKeyEvent* event);
     bool HandleKey(QKeyEvent* event);
+    // The control that has the keyboard: the application's focus, else the window's own.
+    const QWidget* FocusedControl() const;
+    // The coupon check of the Check button, of Enter in the coupon field and of winning now.
+    void CheckCoupon();
     bool IsOurKeyReceiver(QObject* receiver) const;
     QString Text(TextId id) const;
     void ShowText(int id, const QString& text);
@@ -272,6 +279,9 @@ private:
     int ballHighest_ = 0;
     // The programme's board last told, shown again in another language.
     PagePrizeBoard programmeBoard_;
+    // A check took the keyboard from the coupon field back to the ball field: the next key, if
+    // it is Tab, is the caller's own way back and leaves the keyboard where it is.
+    bool tabBackOwed_ = false;
     // The focus policies the buttons and sliders had before the machine took them away.
     std::map<QWidget*, Qt::FocusPolicy> clickFocus_;
     std::unique_ptr<KeyFilter> keyFilter_;

@@ -87,6 +87,8 @@ std::optional<long long> CZorviDlg::ReadBallNumber() {
 }
 
 void CZorviDlg::FocusBallField() {
+    // Asked for by a step of the game: a fresh start, no Tab owed (a check owes it afterwards).
+    tabBackOwed_ = false;
     if (QWidget* field = ControlById(Control::BallField))
         field->setFocus(Qt::OtherFocusReason);
 }

@@ -50,7 +50,7 @@ void CZorviDlg::CheckFirstWinningNow() {
     if (!field)
         return;
     field->setText(QString::number(*first));
-    commands_.CheckCommand();
+    CheckCoupon();
 }
 
 } // namespace zorvi

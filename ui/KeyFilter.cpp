@@ -6,11 +6,20 @@
 
 namespace zorvi {
 
-KeyFilter::KeyFilter(std::function<bool(QKeyEvent*)> handler, std::function<bool(QObject*)> isOurs,
+KeyFilter::KeyFilter(std::function<bool(const QKeyEvent*)> isCommand,
+                     std::function<bool(QKeyEvent*)> handler, std::function<bool(QObject*)> isOurs,
                      QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), isOurs_(std::move(isOurs)) {}
+    : QObject(parent), isCommand_(std::move(isCommand)), handler_(std::move(handler)),
+      isOurs_(std::move(isOurs)) {}
+
+bool KeyFilter::IsCommand(const QKeyEvent* event) const {
+    return isCommand_ && isCommand_(event);
+}
 
 long long KeyFilter::KeyCode(int key, bool keypad) {
+    // Shift+Tab is the Tab key: let go of Shift first, and X reports its release as Tab's.
+    if (key == Qt::Key_Backtab)
+        key = Qt::Key_Tab;
     // The keypad keys are keys of their own ("+" on the keypad is not the "+" of the main block).
     return (static_cast<long long>(key) << 1) | (keypad ? 1 : 0);
 }
@@ -40,6 +49,9 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         if (!isOurs_ || !isOurs_(watched))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // Text for a field, never a hold: a repeat of a held digit is the field's own business.
+        if (!IsCommand(key))
+            return false;
         KeyState& state = keys_[KeyCode(key)];
         // A repeat of a held key is swallowed. A key whose release went to a modal window is
         // not held any more: the marks are forgotten when the window becomes active again.
@@ -53,7 +65,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         if (!isOurs_ || !isOurs_(watched))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
+        if (!key->isAutoRepeat() && IsCommand(key)) {
             KeyState& state = keys_[KeyCode(key)];
             state.held = false;
             state.releasedAt = key->timestamp();

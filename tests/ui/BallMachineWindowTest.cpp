@@ -1,8 +1,10 @@
 // The operator window with balls from the hall's machine, on the offscreen platform: which
-// controls each source shows, the change of source through the settings, the board's clicks
-// and the refusal line in the operator's language. The real keys are in X11KeysTest.
+// controls each source shows, the change of source through the settings, the board's clicks,
+// Tab after a coupon check and the refusal line in the operator's language. The real keys are in
+// X11KeysTest.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -73,10 +75,12 @@ private:
 
     std::string Log() const { return test::GameLogText(*folders_); }
 
-    // The ball lines of the game log, in order: "Ball entered: 17|Ball recalled: 17".
-    QString BallLines() const {
+    // The ball and check lines of the game log, in order:
+    // "Ball entered: 17|Checked coupon 7|Ball recalled: 17".
+    QString BallAndCheckLines() const {
         QStringList lines;
-        const QRegularExpression ball(QStringLiteral("Ball (entered|recalled): \\d+"));
+        const QRegularExpression ball(
+            QStringLiteral("Ball (entered|recalled): \\d+|Checked coupon \\d+"));
         for (auto it = ball.globalMatch(QString::fromStdString(Log())); it.hasNext();)
             lines << it.next().captured();
         return lines.join(QLatin1Char('|'));
@@ -215,11 +219,64 @@ private slots:
         const int current = window->State().number_count > 0 ? window->State().CurrentNumber() : 0;
         QCOMPARE(window->ControlText(Control::CurrentNumber),
                  current > 0 ? QString::number(current) : QStringLiteral("-"));
-        QCOMPARE(BallLines().count(QStringLiteral("Ball entered: 17")),
+        QCOMPARE(BallAndCheckLines().count(QStringLiteral("Ball entered: 17")),
                  drawn.contains(QStringLiteral("17")) ? 1 : 0);
         if (source == 1)
             QCOMPARE(window->focusWidget(), window->ControlById(Control::BallField));
         QVERIFY(!script.Unexpected());
+    }
+
+    // A caller who went to the coupon field with Tab comes back with Tab after the check, which
+    // has taken the keyboard back to the ball field already: that Tab leaves it there, once.
+    // Steps: a key ("Tab", "Return"), "Shift+Tab" (let go of Shift first, as X then reports the
+    // release as Tab's), "Check" (the button) or digits typed.
+    void tabAfterACheckStaysInTheBallField_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("enter, tab back, the next ball")
+            << QStringList{"Tab", "7", "Return", "Tab", "23", "Return"} << "17,23"
+            << "Ball entered: 17|Checked coupon 7|Ball entered: 23";
+        QTest::newRow("the Check button, tab back, the next ball")
+            << QStringList{"Tab", "7", "Check", "Tab", "23", "Return"} << "17,23"
+            << "Ball entered: 17|Checked coupon 7|Ball entered: 23";
+        QTest::newRow("tab back, tab again, a second coupon")
+            << QStringList{"Tab", "7", "Return", "Tab", "Tab", "9", "Return"} << "17"
+            << "Ball entered: 17|Checked coupon 7|Checked coupon 9";
+        QTest::newRow("shift-tab back, shift-tab again, a second coupon")
+            << QStringList{"Shift+Tab", "7", "Return", "Shift+Tab", "Shift+Tab", "9", "Return"}
+            << "17"
+            << "Ball entered: 17|Checked coupon 7|Checked coupon 9";
+        QTest::newRow("after the next ball, tab goes to the coupon field")
+            << QStringList{"Tab", "7", "Return", "Tab", "23", "Return", "Tab", "9", "Return"}
+            << "17,23"
+            << "Ball entered: 17|Checked coupon 7|Ball entered: 23|Checked coupon 9";
+    }
+    void tabAfterACheckStaysInTheBallField() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, drawn);
+        QFETCH(QString, log);
+        WriteGameSettings(1);
+        ModalScript script;
+        auto window = test::StartOperatorWindow(generator_, script);
+        EnterBall(*window, 17);
+        for (const QString& step : steps) {
+            if (step == QStringLiteral("Check")) {
+                qobject_cast<QAbstractButton*>(window->ControlById(Control::Check))->click();
+            } else if (step.front().isDigit()) {
+                QTest::keyClicks(window->focusWidget(), step);
+            } else if (step == QStringLiteral("Shift+Tab")) {
+                test::SendKey(*window, QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+                test::SendKey(*window, QEvent::KeyRelease, Qt::Key_Tab);
+            } else {
+                test::TapKey(*window, QKeySequence::fromString(step)[0].key());
+            }
+        }
+        QCOMPARE(Numbers(window->State().DrawnNumbers()), drawn);
+        QCOMPARE(BallAndCheckLines(), log);
+        QCOMPARE(window->focusWidget(), window->ControlById(Control::BallField));
+        QCOMPARE(Field(*window, Control::BallField)->text(), QString());
+        QVERIFY(script.Seen().isEmpty());
     }
 
     // The refusal line, the field's label and the source's status speak the operator's

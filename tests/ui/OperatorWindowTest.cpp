@@ -393,6 +393,49 @@ private slots:
         QVERIFY(window->Keys().IsHeld(Qt::Key_Space, false));
     }
 
+    // A digit is text for its field, never a hold: pressed again at any time after its release
+    // (a scanner's 8 ms, or X's repeat of a held key at the release's own time) it is typed again,
+    // and Enter takes the whole number.
+    void digitPressedRightAfterItsReleaseIsTyped_data() {
+        QTest::addColumn<bool>("ball"); // the ball field of the hall's machine, else the coupon
+        QTest::addColumn<unsigned long>("gapMs");
+        QTest::newRow("coupon, at the release's time") << false << 0ul;
+        QTest::newRow("coupon, a scanner's 8 ms") << false << 8ul;
+        QTest::newRow("coupon, 25 ms") << false << 25ul;
+        QTest::newRow("ball, a scanner's 8 ms") << true << 8ul;
+    }
+    void digitPressedRightAfterItsReleaseIsTyped() {
+        QFETCH(bool, ball);
+        QFETCH(unsigned long, gapMs);
+        test::WriteSettings([&](Settings& s) {
+            s.language = 2;
+            s.public_screen = 0;
+            s.enable_background_voice = 0;
+            s.ball_source = ball ? 1 : 0;
+        });
+        ModalScript script;
+        auto window = StartWindow(script);
+        auto* field = qobject_cast<QLineEdit*>(
+            window->ControlById(ball ? Control::BallField : Control::CouponField));
+        QCOMPARE(window->focusWidget(), field);
+        field->clear();
+        unsigned long at = 5000;
+        for (const QEvent::Type type :
+             {QEvent::KeyPress, QEvent::KeyRelease, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+            event.setTimestamp(at);
+            QApplication::sendEvent(field, &event);
+            at += type == QEvent::KeyRelease ? gapMs : 4;
+        }
+        QCOMPARE(field->text(), QStringLiteral("11"));
+        Tap(*window, Qt::Key_Return);
+        if (ball)
+            QCOMPARE(Numbers(window->State().DrawnNumbers()), QStringLiteral("11"));
+        else
+            QCOMPARE(window->ControlText(Control::CheckedCoupon), QStringLiteral("11"));
+        QVERIFY(script.Seen().isEmpty());
+    }
+
     void keyReleaseTakenByModalDoesNotSwallowNextPress() {
         ModalScript script{Answer::No};
         auto window = StartWindow(script);

@@ -1,7 +1,7 @@
 // The operator window on a real X server (Xvfb) with real key events (xdotool): holding the
 // Space bar on a busy machine, typing after a refused coupon field, the keys and clicks of a
-// caller entering the balls of the hall's machine, and the programme's Next game key. Run
-// under xvfb-run.
+// caller entering the balls of the hall's machine, numbers typed at a barcode scanner's pace,
+// and the programme's Next game key. Run under xvfb-run.
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -203,6 +203,20 @@ private slots:
         QTest::newRow("shift-tab, a coupon, the next ball") << 2 << 1 << "17" << QStringList{
             "key shift+Tab", "type 12", ret, "type 23", ret} << "" << "" << "17,23" << "" << "-"
             << "ball" << "Ball entered: 17|Checked coupon 12|Ball entered: 23";
+        // The check takes the keyboard back to the ball field by itself; the caller's own Tab
+        // back leaves it there, and the next ball is a ball, not a second coupon.
+        QTest::newRow("a coupon checked, tab back, the next ball") << 2 << 1 << "17" << QStringList{
+            "key Tab", "type 7", ret, "key Tab", "type 23", ret} << "" << "" << "17,23" << "" << "-"
+            << "ball" << "Ball entered: 17|Checked coupon 7|Ball entered: 23";
+        // Once back, Tab goes to the coupon field again: a second claim is checked as usual.
+        QTest::newRow("tab back, tab again, a second coupon") << 2 << 1 << "17" << QStringList{
+            "key Tab", "type 7", ret, "key Tab", "key Tab", "type 9", ret} << "" << "" << "17" << ""
+            << "9" << "ball" << "Ball entered: 17|Checked coupon 7|Checked coupon 9";
+        // xdotool lets go of Shift before Tab: X reports the release as Tab's, not Shift+Tab's.
+        QTest::newRow("shift-tab back, shift-tab again, a second coupon") << 2 << 1 << "17"
+            << QStringList{"key shift+Tab", "type 7", ret, "key shift+Tab", "key shift+Tab",
+            "type 9", ret} << "" << "" << "17" << "" << "9" << "ball"
+            << "Ball entered: 17|Checked coupon 7|Checked coupon 9";
         QTest::newRow("the recall") << 2 << 1 << "17,23" << QStringList{"click cancel"} << "Yes"
             << "Recall the last ball on every screen?" << "17" << "" << "-" << "ball"
             << "Ball entered: 17|Ball entered: 23|Ball recalled: 23";
@@ -262,7 +276,7 @@ private slots:
                                    : Control::FirstBoardCell + words.at(2).toInt() - 1;
                 QVERIFY(ClickOn(window->ControlById(id)));
             } else {
-                // xdotool waits half the delay between a release and the next press.
+                // xdotool leaves about a quarter of the delay between a release and the next press.
                 words.insert(1, QStringLiteral("--delay"));
                 words.insert(2, QString::number(4 * kKeyGapMs));
                 QVERIFY(XDoTool(words));
@@ -292,6 +306,53 @@ private slots:
         QCOMPARE(window->ControlText(Control::CheckedCoupon), checked);
         QCOMPARE(BallAndCheckLines(folders_->dataFolder()), log);
         QVERIFY(!script.Unexpected());
+    }
+
+    // A ticket's number typed at a barcode scanner's pace (5-10 ms between a key's release and
+    // the next press) lands whole, doubled digits too, and Enter checks it or enters the ball.
+    // xdotool leaves about a quarter of its delay between a release and the next press.
+    void doubledDigitsAtAScannersPace_data() {
+        QTest::addColumn<bool>("ball"); // the ball field of the hall's machine, else the coupon
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("delay"); // xdotool's --delay
+        QTest::newRow("coupon 1122, 5 ms") << false << "1122" << 20;
+        QTest::newRow("coupon 2442, 10 ms") << false << "2442" << 40;
+        QTest::newRow("coupon 1001, 5 ms") << false << "1001" << 20;
+        QTest::newRow("coupon 300, 10 ms") << false << "300" << 40;
+        QTest::newRow("coupon 11, 5 ms") << false << "11" << 20;
+        QTest::newRow("ball 11, 5 ms") << true << "11" << 20;
+        QTest::newRow("ball 22, 10 ms") << true << "22" << 40;
+        QTest::newRow("ball 11, 25 ms") << true << "11" << 100;
+    }
+    void doubledDigitsAtAScannersPace() {
+        QFETCH(bool, ball);
+        QFETCH(QString, typed);
+        QFETCH(int, delay);
+        test::WriteSettings([&](Settings& s) {
+            s.language = 2;
+            s.public_screen = 0;
+            s.enable_background_voice = 0;
+            s.ball_source = ball ? 1 : 0;
+        });
+        ModalScript script;
+        auto window = test::StartOperatorWindow(generator_, script);
+        QVERIFY(window->isActiveWindow());
+        auto* field = qobject_cast<QLineEdit*>(
+            window->ControlById(ball ? Control::BallField : Control::CouponField));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        field->clear();
+        QVERIFY(XDoTool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delay), typed}));
+        QTRY_COMPARE(field->text(), typed);
+        QVERIFY(XDoTool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_COMPARE(BallAndCheckLines(folders_->dataFolder()),
+                     (ball ? QStringLiteral("Ball entered: ") : QStringLiteral("Checked coupon ")) +
+                         typed);
+        if (ball)
+            QCOMPARE(Numbers(window->State().DrawnNumbers()), typed);
+        else
+            QCOMPARE(window->ControlText(Control::CheckedCoupon), typed);
+        QVERIFY(script.Seen().isEmpty());
     }
 
     // The caller's keys through the programme's first game: Space draws, a coupon typed and
