@@ -106,6 +106,9 @@ void PageGameRecord::Ticket(const PageTicket& ticket) {
 
 void PageGameRecord::Seal(const std::string& seal) {
     game_.seal = seal;
+    if (!revealed_)
+        game_.reveal = PageReveal{};
+    revealed_ = false;
 }
 
 void PageGameRecord::Board(const PagePrizeBoard& board) {
@@ -114,6 +117,7 @@ void PageGameRecord::Board(const PagePrizeBoard& board) {
 
 void PageGameRecord::Reveal(const PageReveal& reveal) {
     game_.reveal = BoundedReveal(reveal);
+    revealed_ = true;
 }
 
 PageReveal PageGameRecord::BoundedReveal(const PageReveal& reveal) {

@@ -22,6 +22,9 @@ public:
     void Update(int currentNumber, int count, int row);
     void Ticket(const PageTicket& ticket);
     // A seal alone does not begin a game: before any game a page still shows an empty board.
+    // A game ends with its reveal and then its seal; a seal with no reveal of its own (a game
+    // of the hall's ball machine) ends the reveal kept from an earlier game, which a late page
+    // would otherwise pair with this seal.
     void Seal(const std::string& seal);
     // Like the seal, a board alone does not begin a game. Kept within BoundedBoard.
     void Board(const PagePrizeBoard& board);
@@ -58,6 +61,7 @@ public:
 private:
     PageGame game_;
     bool begun_ = false;
+    bool revealed_ = false; // a reveal since the last seal
 };
 
 } // namespace zorvi

@@ -341,6 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"reset 75 'aa'", "update 7 1 1", "reveal 75", "seal '1a2b3c4d5e6f7a8b'",
                    "reset 90 'bb'", "update 88 1 1"},
                   Game(90, "bb", {88}, 1, std::nullopt, kSeal, {}, RevealOf(75))},
+        // A game of the hall's ball machine ends with a seal and nothing to reveal: the earlier
+        // game's reveal goes, or a late page would take it for this seal's game.
+        FanOutRow{"MachineGamesSealEndsAnEarlierReveal",
+                  {ResetStep(75, "aa"), RevealStep(75), SealStep(kSeal), ResetStep(75, ""),
+                   Update(7, 1, 1, {7}), SealStep("0f0f0f0f0f0f0f0f")},
+                  {"reset 75 'aa'", "reveal 75", "seal '1a2b3c4d5e6f7a8b'", "reset 75 ''",
+                   "update 7 1 1", "seal '0f0f0f0f0f0f0f0f'"},
+                  Game(75, "", {7}, 1, std::nullopt, "0f0f0f0f0f0f0f0f")},
         // A reveal that is not whole is not passed on: no page could check it.
         FanOutRow{"BrokenRevealIsNone",
                   {ResetStep(75, "aa"), RevealStep(80), RevealStep(91)},

@@ -31,6 +31,11 @@ inline QJsonArray Update(int current, int count, int row) {
     return Call(QStringLiteral("updateMainScreen"), {current, count, row});
 }
 
+// The last finished game's seal, its first digits.
+inline QJsonArray Seal(const QString& digits) {
+    return Call(QStringLiteral("showSeal"), {digits});
+}
+
 // A text as a JavaScript string literal.
 inline QString Quoted(const QString& text) {
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))

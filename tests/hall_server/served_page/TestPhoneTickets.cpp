@@ -1,6 +1,10 @@
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -10,14 +14,20 @@
 #include <random>
 
 #include "BingoCoupon.h"
+#include "BingoHelpers.h"
 #include "DrawCommitment.h"
+#include "DrawSource.h"
+#include "GameCommands.h"
 #include "HallServer.h"
 #include "HallService.h"
 #include "HeadlessChromium.h"
 #include "LogSink.h"
+#include "LogWriter.h"
+#include "NullWindow.h"
 #include "PageFanOut.h"
 #include "PageFeedServer.h"
 #include "ServedHall.h"
+#include "ProgramState.h"
 #include "ServedPageCalls.h"
 #include "Settings.h"
 #include "WinPattern.h"
@@ -108,6 +118,51 @@ QString Coupons(const QList<int>& coupons) {
     return out.join(QStringLiteral(", "));
 }
 
+// Sixteen hex digits: `tag`, then `n`.
+QString Digits(const QString& tag, int n) {
+    return tag + QStringLiteral("%1").arg(n, 16 - int(tag.size()), 16, QLatin1Char('0'));
+}
+
+// A game as the page keeps it in the browser: each thing seen with the time it was first seen.
+QJsonObject KeptGame(const QString& c, qint64 ca, const QString& f, qint64 fa, const QString& s,
+                     qint64 sa) {
+    return {{QStringLiteral("c"), c},  {QStringLiteral("ca"), ca}, {QStringLiteral("f"), f},
+            {QStringLiteral("fa"), fa}, {QStringLiteral("s"), s},   {QStringLiteral("sa"), sa}};
+}
+
+// The kept games' digits, oldest first: [commitment's first digits, whole commitment, seal].
+QJsonArray KeptDigits(const QJsonArray& kept) {
+    QJsonArray out;
+    for (const QJsonValue& g : kept)
+        out.append(QJsonArray{g[QStringLiteral("c")], g[QStringLiteral("f")], g[QStringLiteral("s")]});
+    return out;
+}
+
+QString LocalTime(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// What the panel of seals owes for the games kept: newest first, each part as [its class, its
+// digits (a dash when not seen), the time first seen in this machine's local time].
+QJsonArray Listed(const QJsonArray& kept) {
+    QJsonArray out;
+    for (qsizetype i = kept.size() - 1; i >= 0; --i) {
+        const QJsonObject g = kept[i].toObject();
+        QJsonArray parts;
+        const auto part = [&](const QString& cls, const QString& digits, const QString& at) {
+            const QString d = g[digits].toString();
+            parts.append(QJsonArray{cls, d.isEmpty() ? QStringLiteral("\u2014") : d,
+                                    d.isEmpty() ? QString() : LocalTime(qint64(g[at].toDouble()))});
+        };
+        part(QStringLiteral("sg-c"), QStringLiteral("c"), QStringLiteral("ca"));
+        if (!g[QStringLiteral("f")].toString().isEmpty())
+            part(QStringLiteral("sg-f"), QStringLiteral("f"), QStringLiteral("fa"));
+        part(QStringLiteral("sg-s"), QStringLiteral("s"), QStringLiteral("sa"));
+        out.append(parts);
+    }
+    return out;
+}
+
 } // namespace
 
 // The players' own tickets on the served page, in headless chromium: entered, fetched from the
@@ -165,6 +220,39 @@ private:
                                      " .sq.m').length")
                           .arg(coupon))
             .toInt();
+    }
+    // The same address loaded again: the new document, not the one it replaces.
+    bool Reopen(const QString& url) {
+        b().Evaluate(QStringLiteral("window.replaced=true"));
+        return Open(url) && b().WaitFor(QStringLiteral("!window.replaced"));
+    }
+    bool CountShown(int count) {
+        return b().WaitFor(
+            QStringLiteral("document.getElementById('count').textContent==='%1'").arg(count));
+    }
+    QString SealsStored() {
+        return b().Evaluate(QStringLiteral("localStorage.getItem('zorvi.seals')||''")).toString();
+    }
+    // The games the browser keeps, oldest first, as the page wrote them.
+    QJsonArray SealsKept() {
+        return QJsonDocument::fromJson(SealsStored().toUtf8())
+            .object()[QStringLiteral("games")]
+            .toArray();
+    }
+    // "Seals seen on this phone", opened as a player does: each game as Listed() has it.
+    QJsonArray SealsShown() {
+        b().Evaluate(QStringLiteral("document.getElementById('seals-open').click()"));
+        if (!b().Shown(QStringLiteral("seals")))
+            return {};
+        const QJsonArray shown =
+            b().Evaluate(QStringLiteral(
+                             "[].map.call(document.querySelectorAll('#seals-list .sg'),function(g){"
+                             "return [].map.call(g.children,function(p){"
+                             "var t=p.querySelector('time');return [p.className,"
+                             "p.querySelector('.sg-digits').textContent,t?t.textContent:''];});})"))
+                .toArray();
+        b().Evaluate(QStringLiteral("document.getElementById('seals-close').click()"));
+        return b().Shown(QStringLiteral("seals")) ? QJsonArray() : shown;
     }
     bool Drawn(int number, int count) {
         return b().WaitFor(
@@ -566,6 +654,277 @@ private slots:
             b().WaitFor(QStringLiteral("document.querySelectorAll('#board .cell').length===90")));
         QCOMPARE(b().Text(QStringLiteral("#verified")),
                  says.contains(QStringLiteral("%1")) ? says.arg(shown) : says);
+    }
+
+    // Whole games of the real game commands, with the real game log, through the real hall
+    // server: the phone keeps each game's commitment (the digits its reset showed, the whole one
+    // from its reveal) and seal, each with the time it was first seen, and lists them newest
+    // first; the digits are the log's own "Game commitment" and "Game seal". A reload gives
+    // nothing new. A phone that joins after a game takes that game's seal from the catch-up, once,
+    // and follows the next game's end live.
+    void sealsSeenAreKept() {
+        QTemporaryDir data; // the program's data folder, where the game log goes
+        QVERIFY(data.isValid());
+        const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const auto restoreXdg = qScopeGuard([&] {
+            if (xdg.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", xdg);
+        });
+        QTemporaryDir root;
+        QVERIFY(PageFolder(root));
+        Settings settings = HallSettings();
+        test::NullWindow window;
+        PageFanOut pages;
+        HallService service(settings, pages, window,
+                            HallServer::Options{root.path(), HallLimits{}});
+        service.Apply();
+        QVERIFY(service.Server().Running());
+        LogWriter log;
+        log.OpenLog(nullptr);
+        QVERIFY(log.IsOpen());
+        OsRandomSource source;
+        ProgramState state(source);
+        state.AttachSettings(settings);
+        BingoHelpers coupons;
+        GameCommands commands(state, settings, coupons, window, pages, log);
+        const auto draw = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                commands.DrawCommand();
+                commands.OnDrawLockTick();
+            }
+        };
+        // The 64 digits of each of the log's lines that begin so, in order.
+        const auto logged = [&](const QString& prefix) {
+            QFile file(QString::fromStdString(log.GetLogFilePath()));
+            QStringList digits;
+            if (!file.open(QIODevice::ReadOnly))
+                return digits;
+            const QRegularExpression line(prefix + QStringLiteral(": ([0-9a-f]{64})\\r?$"),
+                                          QRegularExpression::MultilineOption);
+            for (auto it = line.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+                digits << it.next().captured(1);
+            return digits;
+        };
+        const auto sealShown = [&](const QString& seal) {
+            return b().WaitFor(QStringLiteral("document.getElementById('seal').textContent===%1")
+                                   .arg(Quoted(QStringLiteral("Seal of the last game: ") +
+                                               seal.left(16))));
+        };
+        const auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        // A game kept as the log has it, each part first seen within its step's times.
+        const auto keptAs = [&](const QJsonValue& g, const QString& commitment, qint64 from,
+                                qint64 to, const QString& whole, const QString& seal,
+                                qint64 endFrom, qint64 endTo) {
+            const auto within = [](const QJsonValue& at, qint64 a, qint64 z) {
+                return at.isDouble() && qint64(at.toDouble()) >= a && qint64(at.toDouble()) <= z;
+            };
+            return g[QStringLiteral("c")].toString() == commitment.left(16) &&
+                   within(g[QStringLiteral("ca")], from, to) &&
+                   g[QStringLiteral("f")].toString() == whole &&
+                   g[QStringLiteral("s")].toString() == seal.left(16) &&
+                   (whole.isEmpty() || within(g[QStringLiteral("fa")], endFrom, endTo)) &&
+                   (seal.isEmpty() || within(g[QStringLiteral("sa")], endFrom, endTo));
+        };
+        const QString url = QString::fromStdString(service.Server().Url()) + QStringLiteral("en/");
+        QVERIFY(Open(url));
+        QCOMPARE(SealsShown(), QJsonArray());
+        QCOMPARE(b().Text(QStringLiteral("#seals-list")),
+                 QStringLiteral("This phone has not seen any commitments or seals yet."));
+
+        // Two games followed from their start to their seal.
+        const qint64 t0 = now();
+        commands.BeginNewGame();
+        draw(3);
+        QVERIFY(CountShown(3));
+        const qint64 t1 = now();
+        commands.BeginNewGame(); // the first game's reveal and seal, then the second game
+        draw(2);
+        QVERIFY(CountShown(2));
+        const qint64 t2 = now();
+        commands.EndGameForGood(); // as at the program's exit: the second game's reveal and seal
+        QStringList commitments = logged(QStringLiteral("Game commitment"));
+        QStringList seals = logged(QStringLiteral("Game seal"));
+        QCOMPARE(commitments.size(), 2);
+        QCOMPARE(seals.size(), 2);
+        QVERIFY(sealShown(seals[1]));
+        const qint64 t3 = now();
+        QJsonArray kept = SealsKept();
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(keptAs(kept[0], commitments[0], t0, t1, commitments[0], seals[0], t1, t2));
+        QVERIFY(keptAs(kept[1], commitments[1], t1, t2, commitments[1], seals[1], t2, t3));
+        QCOMPARE(SealsShown(), Listed(kept));
+
+        // A reload is shown the last game and its seal again: its first times stay.
+        const QString stored = SealsStored();
+        QVERIFY(Reopen(url));
+        QVERIFY(sealShown(seals[1]));
+        QCOMPARE(SealsStored(), stored);
+        QCOMPARE(SealsShown(), Listed(kept));
+
+        // A third game; a phone that knows nothing joins it.
+        commands.BeginNewGame();
+        draw(1);
+        QVERIFY(CountShown(1));
+        commitments = logged(QStringLiteral("Game commitment"));
+        QCOMPARE(commitments.size(), 3);
+        b().Evaluate(QStringLiteral("localStorage.clear()"));
+        const qint64 t4 = now();
+        QVERIFY(Reopen(url));
+        QVERIFY(CountShown(1));
+        QVERIFY(sealShown(seals[1]));
+        const qint64 t5 = now();
+        kept = SealsKept();
+        QCOMPARE(kept.size(), 2);
+        // The game before, older than the one played, with its seal from the catch-up.
+        QVERIFY(keptAs(kept[0], commitments[1], t4, t5, commitments[1], seals[1], t4, t5));
+        QVERIFY(keptAs(kept[1], commitments[2], t4, t5, QString(), QString(), 0, 0));
+        QCOMPARE(SealsShown(), Listed(kept));
+        const QString joined = SealsStored();
+        QVERIFY(Reopen(url));
+        QVERIFY(sealShown(seals[1]));
+        QCOMPARE(SealsStored(), joined);
+
+        // The third game ends while the phone looks on.
+        const qint64 t6 = now();
+        commands.EndGameForGood();
+        seals = logged(QStringLiteral("Game seal"));
+        QCOMPARE(seals.size(), 3);
+        QVERIFY(sealShown(seals[2]));
+        const qint64 t7 = now();
+        const QJsonValue before = kept[0];
+        kept = SealsKept();
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept[0], before);
+        QVERIFY(keptAs(kept[1], commitments[2], t4, t5, commitments[2], seals[2], t6, t7));
+        QCOMPARE(SealsShown(), Listed(kept));
+        settings.hall_server = 0;
+        service.Apply();
+    }
+
+    // The seals the browser kept are checked on every load: damaged or foreign values are
+    // dropped, a good game among them stays, and the page goes on; at most the newest 100 games
+    // are kept. The catch-up's game (its commitment only) is added to what stays.
+    void sealsStorageIsChecked_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QJsonArray>("kept"); // digits, oldest first, before the catch-up's game
+        const QString whole = Digits(QStringLiteral("aaaa"), 1) + QString(48, QLatin1Char('7'));
+        const QJsonObject good = KeptGame(Digits(QStringLiteral("aaaa"), 1), 1700000000000, whole,
+                                          1700000001000, Digits(QStringLiteral("bbbb"), 1),
+                                          1700000002000);
+        const auto with = [&](const char* field, const QJsonValue& value) {
+            QJsonObject g = good;
+            if (value.isUndefined())
+                g.remove(QLatin1String(field));
+            else
+                g[QLatin1String(field)] = value;
+            return QJsonValue(g);
+        };
+        const auto text = [](const QJsonValue& v) {
+            return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson()
+                                                 : QJsonDocument(v.toObject()).toJson());
+        };
+        const QJsonArray goodDigits{QJsonArray{good[QStringLiteral("c")], whole,
+                                               good[QStringLiteral("s")]}};
+        QTest::newRow("not JSON") << QStringLiteral("{\"games\":[") << QJsonArray();
+        QTest::newRow("a list") << QStringLiteral("[1,2]") << QJsonArray();
+        QTest::newRow("a text") << QStringLiteral("\"zorvi\"") << QJsonArray();
+        QTest::newRow("games not a list")
+            << text(QJsonObject{{QStringLiteral("games"), good}}) << QJsonArray();
+        const QJsonArray damaged{
+            QJsonValue::Null,
+            5,
+            QStringLiteral("x"),
+            QJsonArray{},
+            QJsonObject{},
+            with("c", QStringLiteral("<img src=x onerror=window.hit=1>")),
+            with("c", QStringLiteral("AAAA000000000001")),
+            with("c", Digits(QStringLiteral("aaaa"), 1) + QLatin1Char('0')),
+            with("c", QString()), // the whole commitment without its digits
+            with("ca", QStringLiteral("soon")),
+            with("ca", 0),
+            with("ca", QJsonValue::Undefined),
+            with("f", QString(64, QLatin1Char('f'))), // not the commitment of those digits
+            with("f", whole.left(63)),
+            with("fa", 1.5),
+            with("s", 1234),
+            with("sa", -5),
+            with("sa", 1e300),
+            good,
+            with("ca", qint64(1700000005000)), // the same game again: the first one counts
+        };
+        QTest::newRow("damaged games among a good one")
+            << text(QJsonObject{{QStringLiteral("games"), damaged}}) << goodDigits;
+        QJsonArray many;
+        QJsonArray newest;
+        for (int i = 0; i < 150; ++i) {
+            const QJsonObject g = KeptGame(Digits(QStringLiteral("cccc"), i), 1700000000000 + i,
+                                           QString(), 0, Digits(QStringLiteral("dddd"), i),
+                                           1700000000500 + i);
+            many.append(g);
+            if (i >= 51) // with the catch-up's game, the newest 100
+                newest.append(QJsonArray{g[QStringLiteral("c")], QString(), g[QStringLiteral("s")]});
+        }
+        QTest::newRow("more games than the bound")
+            << text(QJsonObject{{QStringLiteral("games"), many}}) << newest;
+    }
+    void sealsStorageIsChecked() {
+        QFETCH(QString, stored);
+        QFETCH(QJsonArray, kept);
+        const QString playing = Digits(QStringLiteral("c0de"), 0);
+        server_->SetCatchUp(Batch({Reset(75, 1, playing), Update(9, 1, 1)}));
+        const QString url = server_->Url(QStringLiteral("/en/"));
+        QVERIFY(Open(url));
+        QVERIFY(CountShown(1)); // this page has written what it saw before the storage is spoilt
+        b().Evaluate(QStringLiteral("localStorage.setItem('zorvi.seals',%1)").arg(Quoted(stored)));
+        QVERIFY(Reopen(url));
+        QVERIFY(CountShown(1));
+        kept.append(QJsonArray{playing, QString(), QString()});
+        QCOMPARE(KeptDigits(SealsKept()), kept);
+        QCOMPARE(SealsShown(), Listed(SealsKept()));
+        QVERIFY(!b().Evaluate(QStringLiteral("!!window.hit")).toBool());
+        QCOMPARE(b().Text(QStringLiteral("#mine-open")), QStringLiteral("My tickets"));
+    }
+
+    // The catch-up's seal without a reveal to name its game is the last finished game's, not
+    // the one played: kept as a game of its own before it. Then more games than the bound, each
+    // begun and sealed as the hall tells them: the newest 100 are kept and listed, newest
+    // first; a reload changes nothing.
+    void sealsAreBounded() {
+        const auto game = [](int i) { return Digits(QStringLiteral("c0de"), i); };
+        const auto seal = [](int i) { return Digits(QStringLiteral("5ea1"), i); };
+        server_->SetCatchUp(Batch({Reset(75, 1, game(0)), Update(9, 1, 1), Seal(seal(0))}));
+        const QString url = server_->Url(QStringLiteral("/en/"));
+        QVERIFY(Open(url));
+        QVERIFY(CountShown(1));
+        QCOMPARE(KeptDigits(SealsKept()),
+                 (QJsonArray{QJsonArray{QString(), QString(), seal(0)},
+                             QJsonArray{game(0), QString(), QString()}}));
+        for (int i = 1; i <= 105; ++i) {
+            server_->SendCalls(Batch({Reset(75, 1, game(i))}));
+            server_->SendCalls(Batch({Seal(seal(i))}));
+        }
+        QVERIFY(b().WaitFor(QStringLiteral("(localStorage.getItem('zorvi.seals')||'')"
+                                           ".indexOf(%1)>=0")
+                                .arg(Quoted(seal(105)))));
+        QJsonArray want;
+        for (int i = 6; i <= 105; ++i)
+            want.append(QJsonArray{game(i), QString(), seal(i)});
+        QCOMPARE(KeptDigits(SealsKept()), want);
+        const QJsonArray shown = SealsShown();
+        QCOMPARE(shown.size(), 100);
+        QCOMPARE(shown, Listed(SealsKept()));
+        QCOMPARE(shown.first().toArray().at(0).toArray().at(1).toString(), game(105));
+
+        const QString stored = SealsStored();
+        server_->SetCatchUp(Batch({Reset(75, 1, game(105)), Update(-1, 0, 1), Seal(seal(105))}));
+        QVERIFY(Reopen(url));
+        QVERIFY(b().WaitFor(
+            QStringLiteral("document.getElementById('seal').textContent.indexOf(%1)>0")
+                .arg(Quoted(seal(105)))));
+        QCOMPARE(SealsStored(), stored);
     }
 
     // Six tickets on the phones of the hall, 5 x 5 and 90-number ones: every number inside the

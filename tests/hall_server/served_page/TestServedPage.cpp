@@ -46,10 +46,6 @@ QJsonArray Ticket(bool winner, int coupon) {
         {numbers.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), winner ? 1 : 0, coupon});
 }
 
-QJsonArray Seal(const QString& digits) {
-    return Call(QStringLiteral("showSeal"), {digits});
-}
-
 // A withdrawn ball, told for `shownMs` (the page's own time when 0).
 QJsonArray Recall(int ball, int shownMs = 0) {
     return shownMs > 0 ? Call(QStringLiteral("showRecall"), {ball, shownMs})
@@ -739,24 +735,33 @@ private slots:
         QCOMPARE(others.toArray(), QJsonArray());
     }
     // A 16:9 TV and a portrait phone: every number, the ball, the facts, the ticket, the join
-    // code, the commitment, the last game's seal and a withdrawn ball's notice inside the screen,
-    // each text inside its box, numbers big enough to read, the join code, the commitment and
-    // the seal over nothing that matters, and the notice on the board, over neither the ball nor
-    // the join code. ZORVI_SERVED_SHOTS names a folder for pictures.
+    // code, the commitment, the last game's seal, the tickets' and the seals' buttons and a
+    // withdrawn ball's notice inside the screen, each text inside its box, numbers big enough to
+    // read, the join code, the commitment, the seal and the buttons over nothing that matters,
+    // and the notice on the board, over neither the ball nor the join code; the seals seen, when
+    // opened, readable across the screen. ZORVI_SERVED_SHOTS names a folder for pictures.
     void fitsEveryScreen_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("mobile");
         QTest::addColumn<double>("smallestFont");
         QTest::addColumn<bool>("prized"); // a programme's prize board shown too
+        QTest::addColumn<QString>("lang");
+        const QString en = QStringLiteral("en");
         for (const bool prized : {false, true}) {
             const QByteArray with = prized ? ", prize board" : "";
-            QTest::newRow("tv 1920x1080" + with) << 1920 << 1080 << false << 24.0 << prized;
-            QTest::newRow("tv 1280x720" + with) << 1280 << 720 << false << 16.0 << prized;
-            QTest::newRow("phone 390x844" + with) << 390 << 844 << true << 12.0 << prized;
-            QTest::newRow("phone 360x640" + with) << 360 << 640 << true << 11.0 << prized;
-            QTest::newRow("phone turned 844x390" + with) << 844 << 390 << true << 11.0 << prized;
+            QTest::newRow("tv 1920x1080" + with) << 1920 << 1080 << false << 24.0 << prized << en;
+            QTest::newRow("tv 1280x720" + with) << 1280 << 720 << false << 16.0 << prized << en;
+            QTest::newRow("phone 390x844" + with) << 390 << 844 << true << 12.0 << prized << en;
+            QTest::newRow("phone 360x640" + with) << 360 << 640 << true << 11.0 << prized << en;
+            QTest::newRow("phone turned 844x390" + with)
+                << 844 << 390 << true << 11.0 << prized << en;
         }
+        // The longest texts under the board are Finnish.
+        const QString fi = QStringLiteral("fi");
+        QTest::newRow("tv 1280x720, fi") << 1280 << 720 << false << 16.0 << false << fi;
+        QTest::newRow("phone 360x640, fi") << 360 << 640 << true << 11.0 << false << fi;
+        QTest::newRow("phone turned 844x390, fi") << 844 << 390 << true << 11.0 << false << fi;
     }
     void fitsEveryScreen() {
         QFETCH(int, width);
@@ -764,6 +769,7 @@ private slots:
         QFETCH(bool, mobile);
         QFETCH(double, smallestFont);
         QFETCH(bool, prized);
+        QFETCH(QString, lang);
         QVERIFY(b().SetViewport(width, height, mobile));
         const QList<int> drawn75{12, 33, 41, 58, 61, 7, 29, 44, 70, 2, 19, 53};
         const QString commitment = QStringLiteral("e1fe467e7c3680e8");
@@ -792,9 +798,11 @@ private slots:
                               {QStringLiteral("late"), true}}}));
         server_->SetCatchUp(catchUp);
         server_->SetJoin(JoinFrame(QStringLiteral("http://192.168.100.200:8765/")));
-        QVERIFY(Open());
+        QVERIFY(Open(QLatin1Char('/') + lang + QLatin1Char('/')));
         QVERIFY(b().WaitFor(QStringLiteral("!document.getElementById('joincode').hidden")));
         const QString shots = qEnvironmentVariable("ZORVI_SERVED_SHOTS");
+        const QString shotTag = (prized ? QStringLiteral("-prize") : QString()) +
+                                (lang == QStringLiteral("en") ? QString() : QLatin1Char('-') + lang);
         const auto check = [&](const QString& state, bool ticket, int numbers,
                                bool recall = false) {
             QVERIFY(
@@ -806,12 +814,12 @@ private slots:
                        : QString();
             const QString selectors =
                 ticket ? QStringLiteral("['#tgrid .tcell','#verdict','#coupon','#joincode',"
-                                        "'#commitment','#seal','#verified','#mine-open'%1]")
+                                        "'#commitment','#seal','#verified','#mine-open','#seals-open'%1]")
                              .arg(prize)
                        : QStringLiteral(
                              "['#board .cell','#board .head','#ball','#number','#letter',"
                              "'#row','#count','#prevballs .mini','#joincode',"
-                             "'#joinurl','#commitment','#seal','#verified','#mine-open'%1%2]")
+                             "'#joinurl','#commitment','#seal','#verified','#mine-open','#seals-open'%1%2]")
                              .arg(recall ? QStringLiteral(",'#recall','#recall b','#recall span'")
                                          : QString(),
                                   prize);
@@ -822,7 +830,7 @@ private slots:
                     "(function(sels,minFont){var W=innerWidth,H=innerHeight,bad=[];"
                     "var code=document.getElementById('joincode').getBoundingClientRect();"
                     "var small={'#joincode':1,'#joinurl':1,'#ball':1,'#commitment':1,'#seal':1,"
-                    "'#verified':1,'#mine-open':1};"
+                    "'#verified':1,'#mine-open':1,'#seals-open':1};"
                     "function over(a,b){return a.left<b.right&&a.right>b.left&&a.top<b.bottom&&"
                     "a.bottom>b.top;}"
                     "sels.forEach(function(sel){document.querySelectorAll(sel).forEach("
@@ -837,11 +845,11 @@ private slots:
                     "if(sel!=='#joincode'&&sel!=='#joinurl'&&over(r,code))"
                     "bad.push(n+' under the join code');"
                     "});});"
-                    "['#commitment','#seal','#verified','#mine-open'].forEach(function(sel){"
+                    "['#commitment','#seal','#verified','#mine-open','#seals-open'].forEach(function(sel){"
                     "var el=document.querySelector(sel),r=el.getBoundingClientRect();"
                     "if(!el.textContent)bad.push(sel+' not shown');"
                     "['#board','#prev','#info .fact','#ball','#joincode','#commitment','#seal',"
-                    "'#verified','#mine-open','#prize']"
+                    "'#verified','#mine-open','#seals-open','#prize']"
                     ".forEach(function(o){if(o===sel)return;"
                     "document.querySelectorAll(o).forEach(function(x,i){"
                     "if(over(r,x.getBoundingClientRect()))bad.push(sel+' over '+o+'#'+i);});});"
@@ -877,12 +885,41 @@ private slots:
                               .arg(shots)
                               .arg(width)
                               .arg(height)
-                              .arg(state, prized ? QStringLiteral("-prize") : QString()));
+                              .arg(state, shotTag));
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 out.write(b().ScreenshotPng());
             }
         };
         check(QStringLiteral("draw-75"), false, 75);
+        // The seals this screen saw, over the whole screen: each digit and time inside it, none
+        // cut, readable on a phone; closed again, the game is back.
+        b().Evaluate(QStringLiteral("document.getElementById('seals-open').click()"));
+        QVERIFY(b().Shown(QStringLiteral("seals")));
+        const QJsonValue sealFaults = b().Evaluate(QStringLiteral(
+            "(function(){var W=innerWidth,H=innerHeight,bad=[];"
+            "var p=document.getElementById('seals').getBoundingClientRect();"
+            "if(p.left>0.5||p.top>0.5||p.right<W-0.5||p.bottom<H-0.5)bad.push('not the whole screen');"
+            "if(!document.querySelector('#seals-list .sg-f'))bad.push('no whole commitment');"
+            "document.querySelectorAll('#seals-bar>*,#seals-note,#seals-list .sg,"
+            "#seals-list .sg-when,#seals-list .sg-digits').forEach(function(el,i){"
+            "var r=el.getBoundingClientRect(),n=(el.id||el.className)+'#'+i;"
+            "if(r.left<-0.5||r.right>W+0.5)bad.push(n+' outside');"
+            "if(el.scrollWidth>el.clientWidth+1)bad.push(n+' text cut');"
+            "if(parseFloat(getComputedStyle(el).fontSize)<12)"
+            "bad.push(n+' font '+getComputedStyle(el).fontSize);});"
+            "return bad;})()"));
+        QVERIFY2(sealFaults.isArray(), "the measuring script failed");
+        QVERIFY2(sealFaults.toArray().isEmpty(),
+                 qPrintable(QString::fromUtf8(
+                     QJsonDocument(sealFaults.toArray()).toJson(QJsonDocument::Compact))));
+        if (!shots.isEmpty()) {
+            QFile out(
+                QStringLiteral("%1/%2x%3-seals%4.png").arg(shots).arg(width).arg(height).arg(shotTag));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(b().ScreenshotPng());
+        }
+        b().Evaluate(QStringLiteral("document.getElementById('seals-close').click()"));
+        QVERIFY(!b().Shown(QStringLiteral("seals")));
         server_->SendCalls(Batch({Ticket(true, 17)}));
         QVERIFY(b().WaitFor(
             QStringLiteral("document.getElementById('ticket').className.indexOf('win')>=0")));
