@@ -455,6 +455,10 @@ void HallServerCore::ReadFrames(QTcpSocket* socket, Connection& connection) {
                 CloseFeed(socket, ws::kCloseTooBig);
                 return;
             }
+            if (status == ws::FrameStatus::InvalidText) {
+                CloseFeed(socket, ws::kCloseInvalidPayload);
+                return;
+            }
             at += frame.length;
             // Every frame counts against the rate, whatever its kind.
             if (!policy_.CountFrame(connection.id, SteadyMs())) {

@@ -1,5 +1,10 @@
 #include "WebSocketFrames.h"
 
+#include <optional>
+#include <utility>
+
+#include "Utf8.h"
+
 namespace zorvi::ws {
 
 namespace {
@@ -10,6 +15,27 @@ bool IsControl(Opcode opcode) {
 
 bool IsKnown(std::uint8_t opcode) {
     return opcode <= 0x2 || (opcode >= 0x8 && opcode <= 0xa);
+}
+
+std::string Unmasked(std::string_view payload, std::string_view mask) {
+    std::string plain(payload);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<char>(plain[i] ^ mask[i % 4]);
+    return plain;
+}
+
+// The bytes at the end of `text` that start a character more text could finish, or nothing
+// when `text` is not UTF-8 that far.
+std::optional<std::size_t> UnfinishedTail(std::string_view text) {
+    std::size_t at = 0;
+    bool cutShort = false;
+    while (at < text.size()) {
+        const std::size_t length = Utf8Length(text, at, &cutShort);
+        if (length == 0)
+            return cutShort ? std::optional<std::size_t>(text.size() - at) : std::nullopt;
+        at += length;
+    }
+    return std::size_t(0);
 }
 
 } // namespace
@@ -93,15 +119,27 @@ FrameStatus ReadClientFrame(std::string_view data, std::size_t maxPayload, Clien
     const std::string_view mask = data.substr(at, 4);
     at += 4;
 
+    const std::string_view body = data.substr(at, static_cast<std::size_t>(size));
     frame->opcode = opcode;
     frame->final = final;
     frame->payload.clear();
     if (IsControl(opcode)) {
-        frame->payload.assign(data.substr(at, static_cast<std::size_t>(size)));
-        for (std::size_t i = 0; i < frame->payload.size(); ++i)
-            frame->payload[i] = static_cast<char>(frame->payload[i] ^ mask[i % 4]);
+        frame->payload = Unmasked(body, mask);
     } else {
+        const bool text =
+            opcode == Opcode::Text || (opcode == Opcode::Continuation && state->inText);
+        std::string unfinished;
+        if (text) {
+            // A character may be split between two fragments, but not cut by the message's end.
+            const std::string fragment = state->unfinished + Unmasked(body, mask);
+            const std::optional<std::size_t> tail = UnfinishedTail(fragment);
+            if (!tail || (final && *tail > 0))
+                return FrameStatus::InvalidText;
+            unfinished = fragment.substr(fragment.size() - *tail);
+        }
         state->inMessage = !final;
+        state->inText = text && !final;
+        state->unfinished = std::move(unfinished);
     }
     frame->length = at + static_cast<std::size_t>(size);
     return FrameStatus::Complete;

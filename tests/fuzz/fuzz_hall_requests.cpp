@@ -1,7 +1,9 @@
 // What a guest's browser sends the hall server: a request head, its route, and WebSocket
 // frames after it. Never a crash; a verdict once given is the verdict on the whole (a limit
 // does not depend on how the bytes were split into reads); routes lead only to our addresses;
-// a coupon look-up names one coupon in its one spelling and is answered with that coupon only.
+// a coupon look-up names one coupon in its one spelling and is answered with that coupon only;
+// a text message is refused exactly when, taken whole, it is not UTF-8, however it was split
+// into frames.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "CouponLookup.h"
 #include "HallRoutes.h"
 #include "HttpRequestHead.h"
+#include "Utf8.h"
 #include "WebSocketFrames.h"
 
 namespace {
@@ -39,6 +42,48 @@ template <typename Verdict> void EveryVerdictHolds(std::string_view data, Verdic
         if (!early.incomplete)
             Check(early == whole);
     }
+}
+
+// The payload of the whole frame at the start of `data`, unmasked; its head was found good.
+std::string PayloadOf(std::string_view data) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
+    std::size_t at = 2;
+    std::uint64_t size = byte(1) & 0x7f;
+    if (size >= 126) {
+        const std::size_t bytes = size == 126 ? 2 : 8;
+        size = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            size = (size << 8) | byte(at + i);
+        at += bytes;
+    }
+    std::string payload(data.substr(at + 4, static_cast<std::size_t>(size)));
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<char>(payload[i] ^ data[at + i % 4]);
+    return payload;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = zorvi::Utf8Length(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// Text that the rest of its message could still make UTF-8: it is so, or becomes so with one
+// of the endings that finish every well-begun character.
+bool CouldBeUtf8(const std::string& text) {
+    if (IsUtf8(text))
+        return true;
+    for (const char second : {'\x80', '\x90', '\xa0'}) {
+        for (std::size_t more = 0; more < 3; ++more) {
+            if (IsUtf8(text + second + std::string(more, '\x80')))
+                return true;
+        }
+    }
+    return false;
 }
 
 struct HeadVerdict {
@@ -125,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // What follows, read as a browser's frames, one after the other.
     std::string_view frames = data.substr(rest);
     zorvi::ws::ClientFrameState state;
+    std::string text; // the text message being read, as far as it came
+    bool inText = false;
     for (int n = 0; n < 64; ++n) {
         const zorvi::ws::ClientFrameState before = state;
         const auto frame = [&](std::string_view part) {
@@ -140,8 +187,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         };
         EveryVerdictHolds(frames, frame);
         zorvi::ws::ClientFrame read;
-        if (zorvi::ws::ReadClientFrame(frames, 1024, &state, &read) !=
-            zorvi::ws::FrameStatus::Complete)
+        const zorvi::ws::FrameStatus status =
+            zorvi::ws::ReadClientFrame(frames, 1024, &state, &read);
+        using zorvi::ws::FrameStatus;
+        if (status == FrameStatus::Complete || status == FrameStatus::InvalidText) {
+            const auto first = static_cast<std::uint8_t>(frames[0]);
+            const bool final = (first & 0x80) != 0;
+            const std::uint8_t code = first & 0x0f;
+            if (code == 0x1 || (code == 0x0 && inText)) {
+                text += PayloadOf(frames);
+                const bool good = final ? IsUtf8(text) : CouldBeUtf8(text);
+                Check((status == FrameStatus::InvalidText) == !good);
+                inText = !final;
+                if (final)
+                    text.clear();
+            } else {
+                Check(status != FrameStatus::InvalidText);
+                if (code <= 0x2)
+                    inText = false;
+            }
+        }
+        if (status != FrameStatus::Complete)
             break;
         frames.remove_prefix(read.length);
     }

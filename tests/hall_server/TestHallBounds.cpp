@@ -77,18 +77,57 @@ private slots:
             S::TooBig);
         row("one byte", QByteArray("\x81", 1), S::Incomplete);
         row("no mask yet", ClientFrame(0x81, "hello").left(4), S::Incomplete);
+        // Text is UTF-8 or the connection fails (1007), judged over the whole message: a
+        // character may be split between fragments, with a ping between them, but not cut by
+        // the message's end. Binary and control frames carry any bytes.
+        row("text of several scripts",
+            ClientFrame(0x81, "k\xc3\xa4y \xe2\x82\xac \xf0\x9f\x8e\xb1"), S::Complete);
+        row("empty text", ClientFrame(0x81, ""), S::Complete);
+        row("byte never in UTF-8", ClientFrame(0x81, "ok\xff"), S::InvalidText);
+        row("continuation byte alone", ClientFrame(0x81, "a\x80z"), S::InvalidText);
+        row("overlong encoding", ClientFrame(0x81, "\xc0\xae"), S::InvalidText);
+        row("overlong three-byte encoding", ClientFrame(0x81, "\xe0\x80\xaf"), S::InvalidText);
+        row("surrogate", ClientFrame(0x81, "\xed\xa0\x80"), S::InvalidText);
+        row("past U+10FFFF", ClientFrame(0x81, "\xf4\x90\x80\x80"), S::InvalidText);
+        row("character cut at the end", ClientFrame(0x81, "a\xe2\x82"), S::InvalidText);
+        row("bad byte in a first fragment", ClientFrame(0x01, "\xff"), S::InvalidText);
+        row("character split over two fragments",
+            ClientFrame(0x01, "a\xe2\x82") + ClientFrame(0x80, "\xac"), S::Complete);
+        row("character over three fragments, a ping between",
+            ClientFrame(0x01, "\xf0\x9f") + ClientFrame(0x89, "p") + ClientFrame(0x00, "\x8e") +
+                ClientFrame(0x80, "\xb1!"),
+            S::Complete);
+        row("surrogate split over two fragments",
+            ClientFrame(0x01, "\xed") + ClientFrame(0x80, "\xa0\x80"), S::InvalidText);
+        row("split character finished wrong",
+            ClientFrame(0x01, "\xe2\x82") + ClientFrame(0x80, "a"), S::InvalidText);
+        row("message cut inside a character",
+            ClientFrame(0x01, "a") + ClientFrame(0x80, "\xe2\x82"), S::InvalidText);
+        row("binary of any bytes", ClientFrame(0x82, "\xff\xc0\xae"), S::Complete);
+        row("split binary after split text",
+            ClientFrame(0x01, "a") + ClientFrame(0x80, "b") + ClientFrame(0x02, "\xe2") +
+                ClientFrame(0x80, "\xff"),
+            S::Complete);
+        row("ping of any bytes", ClientFrame(0x89, "\xff"), S::Complete);
     }
+    // The frames are read one after the other, as the server does; the verdict is the last.
     void clientFrames() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, inMessage);
         QFETCH(ws::FrameStatus, status);
-        ws::ClientFrameState state{inMessage};
-        ws::ClientFrame frame;
-        QCOMPARE(ws::ReadClientFrame(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                     kMax, &state, &frame),
-                 status);
+        ws::ClientFrameState state;
+        state.inMessage = inMessage;
+        std::string_view rest(bytes.constData(), std::size_t(bytes.size()));
+        ws::FrameStatus read = ws::FrameStatus::Complete;
+        while (read == ws::FrameStatus::Complete && !rest.empty()) {
+            ws::ClientFrame frame;
+            read = ws::ReadClientFrame(rest, kMax, &state, &frame);
+            if (read == ws::FrameStatus::Complete)
+                rest.remove_prefix(frame.length);
+        }
+        QCOMPARE(read, status);
         if (status == ws::FrameStatus::Complete)
-            QCOMPARE(frame.length, std::size_t(bytes.size()));
+            QVERIFY(rest.empty());
     }
 
     void controlPayloadIsUnmasked() {

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -16,6 +18,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include "HallServer.h"
 #include "JoinCode.h"
@@ -141,22 +146,33 @@ std::unique_ptr<QTcpSocket> ConnectFrom(const char* source, int port) {
 
 // The server's own end of every connection it has taken from the system: the descriptors the
 // network holds in the program. Connections still in the system's queue have no inode yet.
+// The table lists the whole machine's sockets, other programs' too, and a client on another
+// loopback address may have been given the same port number: only this program's sockets on
+// 127.0.0.1, where the servers here listen, count.
 int ServerSockets(int port) {
-    int count = 0;
-    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QList<QByteArray> fields = lines[i].simplified().split(' ');
-            if (fields.size() < 10)
-                continue;
-            const QByteArray local = fields[1];
-            const int localPort = local.mid(local.lastIndexOf(':') + 1).toInt(nullptr, 16);
-            if (localPort == port && fields[3] != "0A" && fields[9] != "0")
-                ++count;
+    QSet<QByteArray> own;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds)) {
+            char target[64];
+            const ssize_t size = ::readlinkat(::dirfd(fds), entry->d_name, target, sizeof target);
+            const QByteArray link(target, size > 0 ? qsizetype(size) : 0);
+            if (link.startsWith("socket:[") && link.endsWith(']'))
+                own.insert(link.mid(8, link.size() - 9));
         }
+        ::closedir(fds);
+    }
+    const QByteArray local =
+        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QFile file(QStringLiteral("/proc/self/net/tcp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        if (fields.size() >= 10 && fields[1] == local && fields[3] != "0A" &&
+            own.contains(fields[9]))
+            ++count;
     }
     return count;
 }
@@ -480,8 +496,10 @@ private slots:
         QCOMPARE(feed->frames.at(4).value("tickets").toObject(), byHand);
         auto late = JoinedFeed();
         QCOMPARE(late->frames.at(2).value("tickets").toObject(), byHand);
-        QTest::qWait(200);
-        QCOMPARE(feed->frames.size(), std::size_t(5));
+        // A call after them reaches the feed after anything they sent: nothing came twice.
+        game_.PageShowSeal("0123456789abcdef");
+        QTRY_COMPARE_WITH_TIMEOUT(feed->CallFrames(), 2, 5000);
+        QCOMPARE(feed->frames.size(), std::size_t(6));
     }
 
     void pagesAreServed_data() {
@@ -716,14 +734,32 @@ private slots:
         options.limits.maxLookupsPerMinute = 6;
         StartServer(options);
         server_->SetCoupons(SmallSeries(75), 25, 75, {}, false);
-        for (int address = 2; address < 8; ++address) {
+        QElapsedTimer asking;
+        asking.start();
+        int answered = 0;
+        QByteArray refused;
+        for (int address = 2; address < 100 && refused.isEmpty(); ++address) {
             const QByteArray source = "127.0.2." + QByteArray::number(address);
-            QCOMPARE(StatusLine(LookUp(source.constData(), "/coupon/3")),
-                     QByteArray("HTTP/1.1 200 OK"));
+            const QByteArray answer = LookUp(source.constData(), "/coupon/3");
+            if (StatusLine(answer).startsWith("HTTP/1.1 429 ")) {
+                refused = answer;
+            } else {
+                QCOMPARE(StatusLine(answer), QByteArray("HTTP/1.1 200 OK"));
+                ++answered;
+            }
         }
-        const QByteArray refused = LookUp("127.0.2.100", "/coupon/3");
+        // The common bucket refills one in ten seconds: the asking may have earned one more for
+        // each ten seconds it took, and shortened the wait by each second.
+        const qint64 seconds = asking.elapsed() / 1000;
+        QVERIFY2(answered >= 6 && answered <= 6 + seconds / 10,
+                 qPrintable(QStringLiteral("%1 answered in %2 s").arg(answered).arg(seconds)));
         QCOMPARE(StatusLine(refused), QByteArray("HTTP/1.1 429 Too Many Requests"));
-        QVERIFY2(refused.contains("\r\nRetry-After: 10\r\n"), refused.constData());
+        const QRegularExpressionMatch retry =
+            QRegularExpression(QStringLiteral("\r\nRetry-After: (\\d+)\r\n"))
+                .match(QString::fromLatin1(refused));
+        QVERIFY2(retry.hasMatch(), refused.constData());
+        const int retryAfter = retry.captured(1).toInt();
+        QVERIFY2(retryAfter <= 10 && retryAfter >= 10 - seconds, refused.constData());
     }
 
     // Look-ups whose answers are never read hold no more than the address's share of waiting
@@ -738,10 +774,25 @@ private slots:
         std::vector<std::unique_ptr<QTcpSocket>> guests;
         for (int i = 0; i < 300; ++i) {
             guests.push_back(ConnectFrom("127.0.0.3", Port()));
+            // One byte of the answer comes in, no more: the guest never sees the answer's end,
+            // and the connection stays until the server lets it go.
+            guests.back()->setReadBufferSize(1);
             guests.back()->write(request);
         }
-        QTest::qWait(300);
-        QVERIFY(ServerSockets(Port()) <= server_->Limits().maxWaitingPerAddress + 2);
+        // Until the server has dealt with every guest (answered it or let it go), what it holds
+        // is sampled all along.
+        const int share = server_->Limits().maxWaitingPerAddress;
+        int most = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((most = std::max(most, ServerSockets(Port())),
+                                  std::all_of(guests.begin(), guests.end(),
+                                              [](const auto& guest) {
+                                                  return guest->bytesAvailable() > 0 ||
+                                                         guest->state() ==
+                                                             QAbstractSocket::UnconnectedState;
+                                              })),
+                                 30000);
+        QVERIFY2(most >= share && most <= share + 2,
+                 qPrintable(QStringLiteral("%1 sockets, share %2").arg(most).arg(share)));
         QCOMPARE(StatusLine(LookUp("127.0.0.1", "/coupon/1")), QByteArray("HTTP/1.1 200 OK"));
     }
 
@@ -772,6 +823,8 @@ private slots:
         std::vector<std::uint8_t> twos(25 * 5, 2);
         const auto first = std::make_shared<const std::vector<std::uint8_t>>(ones);
         const auto second = std::make_shared<const std::vector<std::uint8_t>>(twos);
+        // A series from the start: the thread's first change may come after the first look-up.
+        server_->SetCoupons(first, 25, 75, {}, false);
         std::atomic<bool> stop{false};
         std::thread window([&] {
             for (int i = 0; !stop.load(); ++i) {
@@ -914,9 +967,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(talker->Gone(), 10000);
             QTRY_COMPARE_WITH_TIMEOUT(server_->ClientCount(), 1, 5000);
         } else {
-            // Long enough for the server to have read them; a heartbeat comes after.
-            const int beats = talker->heartbeats;
-            QTRY_VERIFY_WITH_TIMEOUT(talker->heartbeats > beats, 5000);
+            // The server answers pings in turn: the pong of one sent last shows that it has read
+            // all before it and kept the feed.
+            QSignalSpy pongs(&talker->Socket(), &QWebSocket::pong);
+            talker->Socket().ping("all read?");
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(pongs.begin(), pongs.end(),
+                                                 [](const QList<QVariant>& pong) {
+                                                     return pong.at(1).toByteArray() == "all read?";
+                                                 }),
+                                     10000);
             QVERIFY(talker->Connected());
             QCOMPARE(server_->ClientCount(), 2);
         }
@@ -1036,19 +1095,22 @@ private slots:
     // given back: a guest repeating it a hundred times leaves the feed open to the hall.
     void feedPlacesAreGivenBack_data() {
         QTest::addColumn<QByteArray>("after");
-        QTest::addColumn<bool>("answered"); // the server says goodbye with a close frame
-        QTest::newRow("close frame") << ClientFrame(0x88, QByteArray("\x03\xe8", 2)) << true;
-        QTest::newRow("bytes that are no frame") << QByteArray("\x00\x01garbage", 9) << true;
-        QTest::newRow("unmasked frame") << ClientFrame(0x81, "hello", false) << true;
+        QTest::addColumn<int>("close"); // the code of the close frame the server says goodbye with
+        QTest::newRow("close frame") << ClientFrame(0x88, QByteArray("\x03\xe8", 2)) << 1000;
+        QTest::newRow("bytes that are no frame") << QByteArray("\x00\x01garbage", 9) << 1002;
+        QTest::newRow("unmasked frame") << ClientFrame(0x81, "hello", false) << 1002;
         QTest::newRow("pipelined page request")
-            << QByteArray("GET /en/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << true;
-        QTest::newRow("ping flood") << ClientFrame(0x89, "p").repeated(50) << true;
+            << QByteArray("GET /en/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 1002;
+        QTest::newRow("text that is not UTF-8") << ClientFrame(0x81, "ok\xc0\xae") << 1007;
+        QTest::newRow("ping flood") << ClientFrame(0x89, "p").repeated(50) << 1008;
         QTest::newRow("frame over the limit")
-            << QByteArray("\x82\xfe\x10\x00\x01\x02\x03\x04", 8) + QByteArray(4096, 'x') << true;
+            << QByteArray("\x82\xfe\x10\x00\x01\x02\x03\x04", 8) + QByteArray(4096, 'x') << 1009;
     }
     void feedPlacesAreGivenBack() {
         QFETCH(QByteArray, after);
-        QFETCH(bool, answered);
+        QFETCH(int, close);
+        const QByteArray goodbye =
+            QByteArray("\x88\x02", 2) + char(close >> 8) + char(close & 0xff);
         HallServer::Options options = Options();
         options.limits.maxFeeds = 5;
         StartServer(options);
@@ -1061,8 +1123,7 @@ private slots:
             QByteArray answer;
             QTRY_VERIFY_WITH_TIMEOUT((answer += guest->readAll()).contains("\"join\""), 5000);
             QVERIFY2(answer.startsWith("HTTP/1.1 101 "), answer.left(100).constData());
-            if (answered)
-                QTRY_VERIFY_WITH_TIMEOUT((answer += guest->readAll()).contains("\x88\x02"), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((answer += guest->readAll()).contains(goodbye), 5000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(server_->ClientCount(), 0, 5000);
         auto honest = JoinedFeed();
@@ -1074,18 +1135,19 @@ private slots:
     // in at once, not after the head time-out; the guest's own share is all it holds.
     void silentGuestLocksNobodyOut() {
         HallServer::Options options = Options();
-        options.limits.headTimeoutMs = 20000;
+        // Beyond every wait here: a browser that gets in did not wait for the guest's time-out.
+        options.limits.headTimeoutMs = 10 * 60 * 1000;
         StartServer(options);
+        const int share = server_->Limits().maxWaitingPerAddress;
         std::vector<std::unique_ptr<QTcpSocket>> silent;
         for (int i = 0; i < 1000; ++i)
             silent.push_back(ConnectFrom("127.0.0.2", Port()));
-        QTest::qWait(500);
-        QElapsedTimer joining;
-        joining.start();
+        // The guest holds its whole share before the browser comes.
+        QTRY_VERIFY2_WITH_TIMEOUT(ServerSockets(Port()) >= share,
+                                  qPrintable(QString::number(ServerSockets(Port()))), 30000);
         auto feed = JoinedFeed();
         QVERIFY(feed->Connected());
-        QVERIFY2(joining.elapsed() < 5000, "the browser waited for the guest's time-out");
-        QVERIFY(ServerSockets(Port()) <= server_->Limits().maxWaitingPerAddress + 2);
+        QVERIFY(ServerSockets(Port()) <= share + 2);
     }
 
     // Guests on many addresses, each keeping its share busy with silent connections and page
@@ -1105,6 +1167,7 @@ private slots:
             "GET /en/ HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(Port()) + "\r\n\r\n";
         std::vector<std::unique_ptr<QTcpSocket>> guests;
         int most = 0;
+        const auto sample = [&] { return most = std::max(most, ServerSockets(Port())); };
         for (int round = 0; round < 6; ++round) {
             for (int address = 2; address < 42; ++address) {
                 const QByteArray source = "127.0.1." + QByteArray::number(address);
@@ -1114,12 +1177,14 @@ private slots:
                         guests.back()->write(page);
                 }
             }
+            // The guests' requests go out, and the oldest grow old enough to make room.
             QTest::qWait(150);
-            most = std::max(most, ServerSockets(Port()));
+            sample();
         }
+        // The bound is really reached, however slowly the server takes the guests in.
+        QTRY_VERIFY_WITH_TIMEOUT(sample() >= options.limits.maxWaiting, 10000);
         QVERIFY2(most <= bound,
                  qPrintable(QStringLiteral("%1 sockets, bound %2").arg(most).arg(bound)));
-        QVERIFY(most >= options.limits.maxWaiting); // the bound was really reached
         auto feed = JoinedFeed();
         QVERIFY(feed->Connected());
         most = std::max(most, ServerSockets(Port()));
