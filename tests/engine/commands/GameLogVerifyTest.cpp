@@ -728,6 +728,15 @@ const Forgery kForgeries[] = {
          lines[at].replace(0, 4, "2001");
      },
      NotByItself, true},
+    {"freeMiddleSwitchedOn",
+     [](std::vector<std::string>& lines) {
+         for (std::string& line : lines) {
+             const std::size_t at = line.find("free middle off");
+             if (at != std::string::npos)
+                 line.replace(at, 15, "free middle on");
+         }
+     },
+     NotByItself, true},
     {"gameDeleted",
      [](std::vector<std::string>& lines) {
          const std::size_t from = Find(lines, "Game commitment: ", 2);
