@@ -21,7 +21,7 @@ stage() {
   "$@"
   seconds=$(( $(date +%s) - started ))
   echo "== $name $seconds s"
-  STAGES="$STAGES$(printf '%-44s %6s s' "$name" "$seconds")
+  STAGES="$STAGES$(printf '%-48s %6s s' "$name" "$seconds")
 "
 }
 
@@ -60,4 +60,4 @@ stage "fuzzers" ./scripts/fuzz.sh "${ZORVI_FUZZ_SECONDS:-15}"
 
 echo "== stages"
 printf '%s' "$STAGES"
-printf '%-44s %6s s\n' "all" "$(( $(date +%s) - STARTED_ALL ))"
+printf '%-48s %6s s\n' "all" "$(( $(date +%s) - STARTED_ALL ))"
