@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameRules.h"
+#include "TextCut.h"
 #include "TextTrim.h"
 #include "Utf8.h"
 
@@ -48,12 +49,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The text cut to at most `limit` bytes without splitting a character.
 std::string Clipped(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit)
-        return std::string(text);
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
+    return std::string(CutAtCharacter(text, limit));
 }
 
 // A whole number of digits only; more digits than any field takes read as out of range.
